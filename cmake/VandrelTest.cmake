@@ -1,0 +1,15 @@
+# vandrel_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One Qt Test executable per test file, registered with CTest.  Tests never
+# touch the user's own settings or need a display.
+function(vandrel_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS} vandrel_warnings)
+  target_compile_definitions(${name} PRIVATE
+    VANDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VANDREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config"
+    TIMEOUT 300)
+endfunction()

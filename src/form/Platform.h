@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vandrel {
+
+// What the editor needs from the desktop, behind small interfaces: the Qt
+// window supplies real dialogs and QSettings, the tests and the command line
+// supply their own.
+
+enum class MessageIcon { None, Exclamation, Information, Question, Critical };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::Exclamation;
+    Answer defaultAnswer = Answer::Ok;
+};
+
+struct FileDialogRequest {
+    QString fileName;    // shown in the name box when the dialog opens
+    QString filter;      // "Description|pattern|Description|pattern..."
+    int filterIndex = 1; // 1-based, as the filter table counts
+    QString initialDir;  // "" = the dialog's own default folder
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual Answer message(const MessageRequest& request) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    virtual void showAbout() = 0;
+    // Close the main window (its unload handler runs) and end the program.
+    virtual void quit() = 0;
+};
+
+// The per-user settings: application "Vandrel", section "Settings".
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // Nothing when the key is absent or its value is not text.
+    virtual std::optional<QString> value(const QString& key) const = 0;
+    virtual void setValue(const QString& key, const QString& value) = 0;
+};
+
+// Fractions in [0, 1) from a fixed start state: every run proposes the same
+// seeds.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual double next() = 0;
+};
+
+} // namespace vandrel
