@@ -1,0 +1,147 @@
+#include "app/Startup.h"
+
+#include "app/ReferenceFile.h"
+#include "data/ReferenceData.h"
+#include "editing/Install.h"
+#include "itemfile/Reader.h"
+
+#include <QDir>
+
+namespace vandrel::app {
+
+namespace {
+
+// The picture library counts only under its exact name; a copy named in
+// another letter case is not ours.
+bool pictureLibraryPresent(const QString& dir)
+{
+    return QDir(dir).entryList({QStringLiteral("Vandrel.dll")}, QDir::Files).contains(QStringLiteral("Vandrel.dll"));
+}
+
+void showPictureAreas(Editor& ed)
+{
+    Fields& f = ed.f;
+    const bool found = ed.s.GraphicDllFound;
+    f.GraphicText[0].setVisible(!found);
+    f.GraphicText[1].setVisible(!found);
+    f.GraphicImage.setVisible(found);
+    f.SpellGraphic.setVisible(found);
+}
+
+void fillLists(Editor& ed, data::ReferenceData& d)
+{
+    Fields& f = ed.f;
+    const auto fill = [](ListField& list, const QStringList& entries) {
+        for (const QString& e : entries)
+            list.addItem(e);
+    };
+    fill(f.Graphic, d.graphics);
+    fill(f.ItemPlacement, d.placements);
+    fill(f.SpellName, d.spells);
+    fill(f.PrefixList, d.affixes);
+    fill(f.SuffixList, d.affixes);
+    fill(f.ShowStUnList, d.uniques);
+    fill(f.ItemTypeList, d.itemTypes);
+    fill(f.ItemClassList, d.itemClasses);
+    fill(f.MagicTypeList, d.magicTypes);
+    fill(f.ItemCodeList, d.itemCodes);
+    ed.s.NameTypeSub = std::move(d.nameTypeSub);
+}
+
+void fillMultiplierLists(Editor& ed)
+{
+    for (int n = 0; n < 256; ++n) {
+        const QString entry = QStringLiteral("%1 -").arg(n, 3, 10, QLatin1Char('0'));
+        ed.f.NameType1List.addItem(entry);
+        ed.f.NameType2List.addItem(entry);
+    }
+}
+
+std::int16_t lastIndex(const ListField& list)
+{
+    // Lists longer than a 16-bit index can count are cut off there.
+    return static_cast<std::int16_t>(std::min(list.count(), 32768) - 1);
+}
+
+void recordLastIndices(Editor& ed)
+{
+    const Fields& f = ed.f;
+    State& s = ed.s;
+    s.LastGraphic = lastIndex(f.Graphic);
+    s.LastItemPlacement = lastIndex(f.ItemPlacement);
+    s.LastSpellName = lastIndex(f.SpellName);
+    s.LastPrefix = lastIndex(f.PrefixList);
+    s.LastSuffix = lastIndex(f.SuffixList);
+    s.LastUnique = lastIndex(f.ShowStUnList);
+    s.LastItemType = lastIndex(f.ItemTypeList);
+    s.LastItemClass = lastIndex(f.ItemClassList);
+    s.LastMagicType = lastIndex(f.MagicTypeList);
+    s.LastItemCode = lastIndex(f.ItemCodeList);
+    s.LastNameType = lastIndex(f.NameType1List);
+}
+
+// The whole command line is one path: blanks stay, quotes go.
+void openCommandLine(Editor& ed, QString commandLine)
+{
+    if (commandLine.isEmpty())
+        return;
+    commandLine.remove(QLatin1Char('"'));
+    static const QStringList readable{QStringLiteral("HIF"), QStringLiteral("MIF"), QStringLiteral("DIE"), QStringLiteral("ITM")};
+    if (readable.contains(commandLine.right(3).toUpper()))
+        itemfile::Load_ItemFile(ed, commandLine);
+}
+
+} // namespace
+
+StartResult Form_Load(Editor& ed, const QString& commandLine)
+{
+    Fields& f = ed.f;
+    State& s = ed.s;
+    s.LoadingFields = 2;
+    Editor::call(ed.hooks.Load_Settings);
+    Editor::call(ed.hooks.Show_RecentFiles);
+
+    s.GraphicDllFound = pictureLibraryPresent(ed.programDir);
+    showPictureAreas(ed);
+
+    std::optional<data::ReferenceData> d = readReferenceFile(ed);
+    if (!d || !d->integrityOk()) {
+        Form_Unload(ed);
+        return StartResult::Ended;
+    }
+    fillLists(ed, *d);
+    fillMultiplierLists(ed);
+    recordLastIndices(ed);
+
+    f.Tab1.selectPage(1);
+    f.Tab2.selectPage(0);
+    f.Tab3.selectPage(0);
+    f.Tab4.selectPage(4);
+    f.Tab5.selectPage(0);
+
+    for (const char* colour : {"Normal", "Magical", "Unique"})
+        f.TextColor.addItem(QString::fromLatin1(colour));
+
+    s.CurrentFileName.clear();
+    f.Reload.setEnabled(false);
+    s.FirstWordFound = false;
+
+    ed.Reset_Fields();
+    ed.freshSeeds();
+    s.LoadingFields = 0;
+
+    openCommandLine(ed, commandLine);
+    return StartResult::Shown;
+}
+
+void Form_Unload(Editor& ed)
+{
+    Editor::call(ed.hooks.Save_Settings);
+}
+
+void wire(Editor& ed)
+{
+    editing::install(ed);
+}
+
+} // namespace vandrel::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "form/Editor.h"
+
+#include <QString>
+
+namespace vandrel::app {
+
+// Connects the parts of the editor: every field's handlers and the hooks
+// through which the reader and writer reach the rest.
+void wire(Editor& ed);
+
+enum class StartResult { Shown, Ended };
+
+// The main window's load event: settings, the picture library test, the
+// reference data file, the lists, a fresh empty item, and the item file the
+// command line names.  Ended: the data file is missing or not ours, the window
+// has been unloaded and the program ends.
+StartResult Form_Load(Editor& ed, const QString& commandLine = QString());
+
+// The main window closes (close box or File, Exit).
+void Form_Unload(Editor& ed);
+
+} // namespace vandrel::app

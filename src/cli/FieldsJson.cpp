@@ -1,0 +1,73 @@
+#include "cli/FieldsJson.h"
+
+#include <QJsonArray>
+
+namespace vandrel::cli {
+
+QJsonObject fieldsToJson(const Fields& f)
+{
+    QJsonObject out;
+    for (const Control* c : f.controls()) {
+        switch (c->kind()) {
+        case Control::Kind::Text: {
+            const auto* t = static_cast<const TextField*>(c);
+            out.insert(c->name(), QJsonObject{{"text", t->text()}, {"locked", t->locked()}, {"colour", t->colour()}});
+            break;
+        }
+        case Control::Kind::List: {
+            const auto* l = static_cast<const ListField*>(c);
+            out.insert(c->name(), QJsonObject{{"index", l->index()}, {"text", l->text()}, {"count", l->count()}});
+            break;
+        }
+        case Control::Kind::Check:
+            out.insert(c->name(), QJsonObject{{"value", static_cast<const CheckField*>(c)->value()}});
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QJsonObject fileToJson(const QString& file, const Editor& ed, const QList<MessageRequest>& messages)
+{
+    QJsonArray msgs;
+    for (const MessageRequest& m : messages)
+        msgs.append(QJsonObject{{"title", m.title}, {"text", m.text}});
+    const State& s = ed.s;
+    return QJsonObject{
+        {"file", file},
+        {"caption", ed.f.Caption.caption()},
+        {"messages", msgs},
+        {"state", QJsonObject{{"CurrentFileName", s.CurrentFileName},
+                              {"CurrentFileType", s.CurrentFileType},
+                              {"LoadingFields", s.LoadingFields},
+                              {"Reload", ed.f.Reload.enabled()}}},
+        {"fields", fieldsToJson(ed.f)},
+    };
+}
+
+QString fieldsToText(const Fields& f)
+{
+    QString out;
+    for (const Control* c : f.controls()) {
+        switch (c->kind()) {
+        case Control::Kind::Text:
+            out += c->name() + QStringLiteral(": ") + static_cast<const TextField*>(c)->text() + QLatin1Char('\n');
+            break;
+        case Control::Kind::List: {
+            const auto* l = static_cast<const ListField*>(c);
+            out += c->name() + QStringLiteral(": [%1] ").arg(l->index()) + l->text() + QLatin1Char('\n');
+            break;
+        }
+        case Control::Kind::Check:
+            out += c->name() + QStringLiteral(": ") + QString::number(static_cast<const CheckField*>(c)->value()) + QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace vandrel::cli

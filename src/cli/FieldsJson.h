@@ -1,0 +1,20 @@
+#pragma once
+
+#include "form/Editor.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace vandrel::cli {
+
+// Every text, list and check field under its control name.
+QJsonObject fieldsToJson(const Fields& f);
+
+// The whole visible outcome of reading one file.
+QJsonObject fileToJson(const QString& file, const Editor& ed, const QList<MessageRequest>& messages);
+
+// The same as plain "Name: value" lines, one field a line.
+QString fieldsToText(const Fields& f);
+
+} // namespace vandrel::cli

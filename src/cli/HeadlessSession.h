@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/Startup.h"
+#include "form/Editor.h"
+#include "form/FixedRandom.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace vandrel::cli {
+
+// Message boxes of a run without a window: each is recorded and written to
+// standard error; a question is answered as the command line says.
+class HeadlessPrompts final : public Prompts {
+public:
+    QList<MessageRequest> messages;
+    bool answerYes = false; // the save-time warning: No unless the user said --yes
+
+    Answer message(const MessageRequest& request) override;
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    void showAbout() override {}
+    void quit() override {}
+};
+
+// Settings that live for one run only: the command line never changes the
+// user's recent files or folders.
+class RunSettings final : public SettingsStore {
+public:
+    std::optional<QString> value(const QString& key) const override;
+    void setValue(const QString& key, const QString& value) override { m_values.insert(key, value); }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+// The editor started exactly as the window starts it, without the window.
+class HeadlessSession {
+public:
+    explicit HeadlessSession(const QString& programDir);
+
+    // False when the start-up ended the program (messages say why).
+    bool start();
+
+    Editor& editor() { return *m_editor; }
+    HeadlessPrompts& prompts() { return m_prompts; }
+
+private:
+    HeadlessPrompts m_prompts;
+    RunSettings m_settings;
+    FixedRandom m_random;
+    std::unique_ptr<Editor> m_editor;
+};
+
+} // namespace vandrel::cli

@@ -1,0 +1,99 @@
+#include "itemfile/Reader.h"
+
+#include "itemfile/Formats.h"
+#include "itemfile/RecordCodec.h"
+#include "text/Numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vandrel::itemfile {
+
+namespace {
+
+struct Contents {
+    QByteArray bytes;
+    QString error; // empty when the file was read
+};
+
+Contents readWhole(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return {{}, QStringLiteral("%1 is a folder, not a file.").arg(path)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, file.errorString()};
+    // Read one byte past the limit to tell "too long" without reading a
+    // huge file whole.
+    QByteArray bytes = file.read(MaxItemFileLength + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {{}, file.errorString()};
+    if (bytes.size() > MaxItemFileLength)
+        return {{}, QStringLiteral("The file is too long to be an item file (more than %1 bytes).").arg(MaxItemFileLength)};
+    return {bytes, {}};
+}
+
+void failed(Editor& ed, const QString& description)
+{
+    ed.f.Reload.setEnabled(false);
+    ed.s.LoadingFields = 0;
+    ed.error(QStringLiteral("Error: ") + description);
+}
+
+} // namespace
+
+void Load_ItemFile(Editor& ed, const QString& path)
+{
+    if (path.isEmpty())
+        return;
+
+    ed.s.CurrentFileName = path;
+    ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + path + QStringLiteral("]"));
+    if (ed.hooks.Set_LoadDir)
+        ed.hooks.Set_LoadDir(path);
+    if (ed.hooks.Add_RecentFile)
+        ed.hooks.Add_RecentFile(path);
+    Editor::call(ed.hooks.Show_RecentFiles);
+
+    const Contents contents = readWhole(path);
+    if (!contents.error.isEmpty())
+        return failed(ed, contents.error);
+
+    if (contents.bytes.size() <= 1) {
+        ed.f.Reload.setEnabled(false);
+        ed.Reset_Fields();
+        ed.error(QStringLiteral("Error 035: File Contains No Data"));
+        return;
+    }
+
+    ed.s.LoadingFields = 1;
+    const FormatInfo* format = formatOf(path);
+    if (!format) {
+        ed.message(QStringLiteral("Error 043: Unknown File Type"), QStringLiteral("Error"), MessageButtons::OkCancel);
+        ed.f.Reload.setEnabled(false);
+        ed.s.LoadingFields = 0;
+        return;
+    }
+    ed.s.CurrentFileType = format->fileType;
+
+    // A short file is refused before anything is decoded, so the window never
+    // holds half of one item and half of another.
+    const qsizetype needed = format->recordStart + format->recordLength;
+    if (contents.bytes.size() < needed)
+        return failed(ed, QStringLiteral("The file is too short for a %1 item file: it has %2 bytes, the format needs %3.")
+                              .arg(QLatin1String(format->extension))
+                              .arg(contents.bytes.size())
+                              .arg(needed));
+
+    decodeRecord(ed, QByteArrayView(contents.bytes).sliced(format->recordStart), *format);
+
+    Fields& f = ed.f;
+    if (text::valueOf(f.Key1.text()) == 0 && text::valueOf(f.Key2.text()) == 0 && text::valueOf(f.Key3.text()) == 0
+        && text::valueOf(f.Key4.text()) == 0)
+        ed.freshSeeds();
+
+    ed.s.LoadingFields = 0;
+    f.Reload.setEnabled(true);
+}
+
+} // namespace vandrel::itemfile
