@@ -28,6 +28,7 @@ struct Editor {
         std::function<void(const QString& path)> Set_LoadDir;
         std::function<void(const QString& path)> Add_RecentFile;
         std::function<void()> Show_RecentFiles;
+        std::function<void()> Load_Settings;
         std::function<void()> Save_Settings;
         // The picture previews of the Graphic and SpellName lists (without
         // their closing field check, which the list handlers make).
