@@ -2,6 +2,7 @@
 
 #include "app/ReferenceFile.h"
 #include "data/ReferenceData.h"
+#include "data/Settings.h"
 #include "editing/Install.h"
 #include "itemfile/Reader.h"
 
@@ -142,6 +143,13 @@ void Form_Unload(Editor& ed)
 void wire(Editor& ed)
 {
     editing::install(ed);
+    auto& h = ed.hooks;
+    Editor* e = &ed;
+    h.Load_Settings = [e] { data::Load_Settings(*e); };
+    h.Save_Settings = [e] { data::Save_Settings(*e); };
+    h.Show_RecentFiles = [e] { data::Show_RecentFiles(*e); };
+    h.Set_LoadDir = [e](const QString& path) { data::Set_LoadDir(*e, path); };
+    h.Add_RecentFile = [e](const QString& path) { data::Add_RecentFile(*e, path); };
 }
 
 } // namespace vandrel::app

@@ -59,9 +59,12 @@ private:
     {
         if (q.empty())
             return std::nullopt;
-        auto v = q.front();
+        const bool chosen = q.front().has_value();
+        const QString path = chosen ? *q.front() : QString();
         q.pop_front();
-        return v;
+        if (!chosen)
+            return std::nullopt;
+        return path;
     }
 };
 

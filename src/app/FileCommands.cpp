@@ -1,0 +1,131 @@
+#include "app/FileCommands.h"
+
+#include "data/Settings.h"
+#include "itemfile/Formats.h"
+#include "itemfile/Reader.h"
+#include "itemfile/Writer.h"
+
+#include <QFileInfo>
+
+namespace vandrel::app {
+
+namespace {
+
+QString captionFor(const QString& path)
+{
+    return QStringLiteral("Vandrel - [") + path + QStringLiteral("]");
+}
+
+// Files read from these formats would be written back as Diablo files under
+// their own name, which the reader then decodes at another offset.
+bool isReadOnlyFormat(const QString& path)
+{
+    const QString ext = itemfile::extensionOf(path);
+    return ext == QLatin1String("MIF") || ext == QLatin1String("DIE");
+}
+
+} // namespace
+
+QString proposedName(const QString& currentFileName)
+{
+    if (currentFileName.isEmpty())
+        return {};
+    const QString name = currentFileName.mid(currentFileName.lastIndexOf(data::pathSeparator()) + 1);
+    if (name.size() <= 4)
+        return {};
+    return name.left(name.size() - 4);
+}
+
+void New_Click(Editor& ed)
+{
+    ed.s.LoadingFields = 3;
+    ed.s.CurrentFileName.clear();
+    ed.f.Caption.setCaption(QStringLiteral("Vandrel"));
+    ed.f.Reload.setEnabled(false);
+    ed.Reset_Fields();
+    ed.freshSeeds();
+    ed.s.LoadingFields = 0;
+}
+
+void Load_Click(Editor& ed)
+{
+    Open_ItemFile(ed);
+}
+
+void Open_ItemFile(Editor& ed)
+{
+    if (!ed.prompts)
+        return;
+    FileDialogRequest request;
+    request.filter = QString::fromLatin1(OpenFilter);
+    const int type = ed.s.CurrentFileType;
+    request.filterIndex = type >= 1 && type <= 4 ? type : 2;
+    request.initialDir = ed.s.SettingValues[data::LoadDirIndex];
+    itemfile::Load_ItemFile(ed, ed.prompts->openFile(request).value_or(QString()));
+}
+
+void Reload_Click(Editor& ed)
+{
+    if (ed.s.CurrentFileName.isEmpty())
+        Open_ItemFile(ed);
+    else
+        itemfile::Load_ItemFile(ed, ed.s.CurrentFileName);
+}
+
+void Save_Click(Editor& ed)
+{
+    if (ed.s.CurrentFileName.isEmpty() || isReadOnlyFormat(ed.s.CurrentFileName))
+        SaveAs_Click(ed);
+    else
+        itemfile::Save_ItemFile(ed, ed.s.CurrentFileName);
+}
+
+void SaveAs_Click(Editor& ed)
+{
+    State& s = ed.s;
+    s.CurrentFileType = itemfile::extensionOf(s.CurrentFileName) == QLatin1String("ITM") ? 3 : 2;
+    if (!ed.prompts)
+        return;
+    FileDialogRequest request;
+    request.fileName = proposedName(s.CurrentFileName);
+    request.filter = QString::fromLatin1(SaveFilter);
+    request.filterIndex = s.CurrentFileType >= 1 && s.CurrentFileType <= 3 ? s.CurrentFileType : 2;
+    request.initialDir = s.SettingValues[data::SaveDirIndex];
+    const auto chosen = ed.prompts->saveFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = *chosen;
+    s.CurrentFileName = path;
+    ed.f.Caption.setCaption(captionFor(path));
+    data::Set_SaveDir(ed, path);
+    data::Add_RecentFile(ed, path);
+    data::Show_RecentFiles(ed);
+    data::Save_Settings(ed);
+    itemfile::Save_ItemFile(ed, path);
+}
+
+void LastFile_Click(Editor& ed, int k)
+{
+    if (k < 1 || k > 4)
+        return;
+    const int index = data::FirstRecentIndex + k - 1;
+    const QString path = ed.s.SettingValues[static_cast<size_t>(index)];
+    if (!QFileInfo::exists(path))
+        data::Remove_RecentFile(ed, index);
+    else
+        itemfile::Load_ItemFile(ed, path);
+}
+
+void Exit_Click(Editor& ed)
+{
+    if (ed.prompts)
+        ed.prompts->quit();
+}
+
+void About_Click(Editor& ed)
+{
+    if (ed.prompts)
+        ed.prompts->showAbout();
+}
+
+} // namespace vandrel::app

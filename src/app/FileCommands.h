@@ -1,0 +1,26 @@
+#pragma once
+
+#include "form/Editor.h"
+
+namespace vandrel::app {
+
+// The File and Help menu commands.
+void New_Click(Editor& ed);
+void Load_Click(Editor& ed);
+void Open_ItemFile(Editor& ed);
+void Reload_Click(Editor& ed);
+void Save_Click(Editor& ed);
+void SaveAs_Click(Editor& ed);
+void LastFile_Click(Editor& ed, int k); // recent entry k = 1..4
+void Exit_Click(Editor& ed);
+void About_Click(Editor& ed);
+
+inline constexpr char OpenFilter[] = "All Files (*.*)|*.*|Common Item Files (*.Itm;*.Hif)|*.Itm;*.Hif|"
+                                     "Torvik's Item File (*.Mif)|*.Mif|Diablo Item Extracter Items (*.Die)|*.Die";
+inline constexpr char SaveFilter[] = "All Files (*.*)|*.*|Hellfire Item File (*.Hif)|*.Hif|Diablo Item File (*.Itm)|*.Itm";
+
+// The name the save dialog proposes for the current file: its name without
+// folder and extension; nothing for a name of four characters or fewer.
+QString proposedName(const QString& currentFileName);
+
+} // namespace vandrel::app

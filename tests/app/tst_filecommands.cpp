@@ -1,0 +1,227 @@
+#include "app/FileCommands.h"
+#include "data/Settings.h"
+#include "support/RecordBuilder.h"
+#include "support/StartedEditor.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace vandrel;
+using vandrel::test::RecordBuilder;
+using vandrel::test::StartedEditor;
+
+namespace {
+
+QStringList recent(Editor& ed)
+{
+    return {ed.s.SettingValues[2], ed.s.SettingValues[3], ed.s.SettingValues[4], ed.s.SettingValues[5]};
+}
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filterFollowsTheFilesOfTheRun()
+    {
+        StartedEditor ed;
+        ed.settings.values.insert("LoadDir", ed.dir.path() + '/');
+        data::Load_Settings(*ed);
+        const QString mif = ed.writeFile("ring.mif", RecordBuilder().mif());
+        const QString die = ed.writeFile("potion.DIE", RecordBuilder().die());
+        const QString itm = ed.writeFile("sword.itm", RecordBuilder().itm());
+
+        ed.prompts.openAnswers = {mif, die, itm, std::nullopt};
+        app::Load_Click(*ed);
+        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 2);
+        QCOMPARE(ed.prompts.openRequests.last().initialDir, ed.dir.path() + '/');
+        QCOMPARE(ed.prompts.openRequests.last().fileName, QString());
+        QCOMPARE(ed.prompts.openRequests.last().filter, QString::fromLatin1(app::OpenFilter));
+        app::Load_Click(*ed);
+        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 3);
+        app::Load_Click(*ed);
+        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 4);
+
+        ed.prompts.saveAnswers = {std::nullopt};
+        app::SaveAs_Click(*ed); // current file sword.itm
+        QCOMPARE(ed.prompts.saveRequests.last().filterIndex, 3);
+        QCOMPARE(ed.prompts.saveRequests.last().fileName, QStringLiteral("sword"));
+        QCOMPARE(ed.prompts.saveRequests.last().filter, QString::fromLatin1(app::SaveFilter));
+        app::Load_Click(*ed);
+        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 3);
+        QCOMPARE(ed->s.CurrentFileName, itm); // both dialogs were cancelled
+    }
+
+    void proposedNames_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("none") << "" << "";
+        QTest::newRow("sword") << "/items/sword.itm" << "sword";
+        QTest::newRow("four characters") << "/items/a.it" << "";
+        QTest::newRow("five characters") << "/items/a.itm" << "a";
+        QTest::newRow("no folder") << "shield.hif" << "shield";
+    }
+    void proposedNames()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, proposed);
+        QCOMPARE(app::proposedName(current), proposed);
+    }
+
+    void saveAsDoesTheBookkeepingAndSavesTheSettings()
+    {
+        StartedEditor ed;
+        const QString target = ed.path("new.hif");
+        ed.prompts.saveAnswers = {target};
+        app::SaveAs_Click(*ed);
+        QCOMPARE(ed.prompts.saveRequests.last().filterIndex, 2);
+        QCOMPARE(ed.prompts.saveRequests.last().fileName, QString());
+        QCOMPARE(ed->s.CurrentFileName, target);
+        QCOMPARE(ed->f.Caption.caption(), "Vandrel - [" + target + "]");
+        QCOMPARE(ed.settings.values.value("SaveDir"), ed.dir.path() + '/');
+        QCOMPARE(ed.settings.values.value("File1"), target);
+        QCOMPARE(ed->f.LastFile1.caption().right(7), QStringLiteral("new.hif"));
+        QCOMPARE(QFileInfo(target).size(), 400);
+        QVERIFY(!ed->f.Reload.enabled());
+    }
+
+    void saveWithoutAFileIsSaveAs()
+    {
+        StartedEditor ed;
+        ed.prompts.saveAnswers = {std::nullopt};
+        app::Save_Click(*ed);
+        QCOMPARE(ed.prompts.saveRequests.size(), 1);
+        QCOMPARE(ed->s.CurrentFileName, QString());
+    }
+
+    void saveWithAFileShowsNoDialog()
+    {
+        StartedEditor ed;
+        const QString file = ed.writeFile("sword.itm", RecordBuilder().int32(204, 4).itm());
+        ed.prompts.openAnswers = {file};
+        app::Load_Click(*ed);
+        ed->f.MinDamage.setText("9");
+        const QStringList before = recent(*ed);
+        const auto settingsBefore = ed->s.SettingValues;
+        const int writes = ed.settings.writes;
+        app::Save_Click(*ed);
+        QCOMPARE(ed.prompts.saveRequests.size(), 0);
+        QCOMPARE(ed->s.SettingValues, settingsBefore);
+        QCOMPARE(ed.settings.writes, writes);
+        QCOMPARE(ed->f.Caption.caption(), "Vandrel - [" + file + "]");
+        QCOMPARE(ed.readFile("sword.itm").mid(32 + 204, 1), QByteArray("\x09"));
+        Q_UNUSED(before);
+    }
+
+    void saveOfAMifOrDieFileAsksForANewName()
+    {
+        StartedEditor ed;
+        const QString mif = ed.writeFile("ring.mif", RecordBuilder().mif());
+        ed.prompts.openAnswers = {mif};
+        app::Load_Click(*ed);
+        ed.prompts.saveAnswers = {std::nullopt};
+        app::Save_Click(*ed);
+        QCOMPARE(ed.prompts.saveRequests.size(), 1);
+        QCOMPARE(ed.prompts.saveRequests.last().fileName, QStringLiteral("ring"));
+        QCOMPARE(ed.readFile("ring.mif"), RecordBuilder().mif());
+    }
+
+    void newItemAfterARead()
+    {
+        StartedEditor ed;
+        const QString file = ed.writeFile("sword.itm", RecordBuilder().int32(204, 4).itm());
+        ed.prompts.openAnswers = {file};
+        app::Load_Click(*ed);
+        const QStringList before = recent(*ed);
+        const int type = ed->s.CurrentFileType;
+        app::New_Click(*ed);
+        QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel"));
+        QCOMPARE(ed->s.CurrentFileName, QString());
+        QVERIFY(!ed->f.Reload.enabled());
+        QCOMPARE(recent(*ed), before);
+        QCOMPARE(ed->s.CurrentFileType, type);
+        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("0"));
+        QCOMPARE(ed->s.LoadingFields, 0);
+        for (int k = 0; k < 4; ++k) {
+            const int v = ed->f.keys()[size_t(k)]->text().toInt();
+            QVERIFY(v >= 1 && v <= 255);
+        }
+    }
+
+    void reloadReadsTheCurrentFileAgain()
+    {
+        StartedEditor ed;
+        const QString file = ed.writeFile("sword.itm", RecordBuilder().int32(204, 4).itm());
+        ed.prompts.openAnswers = {std::nullopt};
+        app::Reload_Click(*ed); // no current file: the open dialog
+        QCOMPARE(ed.prompts.openRequests.size(), 1);
+        ed.prompts.openAnswers = {file};
+        app::Load_Click(*ed);
+        ed->f.MinDamage.setText("77");
+        app::Reload_Click(*ed);
+        QCOMPARE(ed.prompts.openRequests.size(), 2);
+        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("4"));
+    }
+
+    void recentEntries()
+    {
+        StartedEditor ed;
+        const QString a = ed.writeFile("a.itm", RecordBuilder().int32(204, 1).itm());
+        const QString b = ed.writeFile("b.itm", RecordBuilder().int32(204, 2).itm());
+        for (const QString& f : {a, b}) {
+            ed.prompts.openAnswers = {f};
+            app::Load_Click(*ed);
+        }
+        QCOMPARE(recent(*ed), QStringList({b, a, "", ""}));
+        app::LastFile_Click(*ed, 2);
+        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("1"));
+        QCOMPARE(recent(*ed), QStringList({a, b, "", ""}));
+
+        QFile::remove(b);
+        app::LastFile_Click(*ed, 2);
+        QCOMPARE(recent(*ed), QStringList({a, "", "", ""}));
+        QCOMPARE(ed.prompts.messages.size(), 1);
+        QVERIFY(ed.prompts.messages.first().text.startsWith(QStringLiteral("Error 037: File Not Found.")));
+        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("1"));
+    }
+
+    // Closing saves the settings; the next start finds the same list and
+    // starts its dialogs in the same folders.
+    void settingsSurviveARestart()
+    {
+        StartedEditor first;
+        const QString a = first.writeFile("a.itm", RecordBuilder().itm());
+        first.prompts.openAnswers = {a};
+        app::Load_Click(*first);
+        first.prompts.saveAnswers = {first.path("b.hif")};
+        app::SaveAs_Click(*first);
+        app::Form_Unload(*first);
+
+        StartedEditor second;
+        second.settings.values = first.settings.values;
+        data::Load_Settings(*second);
+        data::Show_RecentFiles(*second);
+        QCOMPARE(recent(*second), QStringList({first.path("b.hif"), a, "", ""}));
+        QVERIFY(second->f.LastFile2.visible());
+        second.prompts.openAnswers = {std::nullopt};
+        second.prompts.saveAnswers = {std::nullopt};
+        app::Load_Click(*second);
+        app::SaveAs_Click(*second);
+        QCOMPARE(second.prompts.openRequests.last().initialDir, first.dir.path() + '/');
+        QCOMPARE(second.prompts.saveRequests.last().initialDir, first.dir.path() + '/');
+    }
+
+    void exitAndAboutGoToTheDesktop()
+    {
+        StartedEditor ed;
+        app::Exit_Click(*ed);
+        app::About_Click(*ed);
+        QCOMPARE(ed.prompts.quitCalls, 1);
+        QCOMPARE(ed.prompts.aboutShown, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
