@@ -1,8 +1,10 @@
 #include "cli/Commands.h"
 
+#include "cli/Actions.h"
 #include "cli/FieldsJson.h"
 #include "cli/HeadlessSession.h"
 #include "itemfile/Reader.h"
+#include "itemfile/Writer.h"
 
 #include <QJsonDocument>
 
@@ -15,13 +17,30 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitDeclined = 3;
 
 const char Usage[] =
     "usage: vandrel-item show [--dir DIR] [--json] FILE...\n"
+    "       vandrel-item convert [--dir DIR] [--yes] IN OUT\n"
+    "       vandrel-item edit [--dir DIR] [--json] [--yes] IN [ACTION...] [-o OUT]\n"
     "\n"
-    "  show   read each item file as the editor does and print every field\n"
-    "  --dir  the folder holding Vandrel.Txt and Vandrel.dll (default: the program's folder)\n"
-    "  --json one JSON object per file, one per line\n";
+    "  show      read each item file as the editor does and print every field\n"
+    "  convert   read IN and save it as OUT (Hellfire for *.hif, Diablo otherwise)\n"
+    "  edit      read IN, do the actions in order as a user would, print the fields,\n"
+    "            and with -o save the item to OUT\n"
+    "\n"
+    "actions:  --set Field=text    type a text into a text field\n"
+    "          --pick List=n       pick entry n (from 0) of a list\n"
+    "          --check Box=0|1     click a check box until it holds the value\n"
+    "          --click Field       click into a text field\n"
+    "          --dropdown List     open a list\n"
+    "\n"
+    "  --dir   the folder holding Vandrel.Txt and Vandrel.dll (default: the program's folder)\n"
+    "  --json  one JSON object per file, one per line\n"
+    "  --yes   answer Yes when saving a Diablo item the game would crash on (default: No)\n"
+    "\n"
+    "exit status: 0 done, 1 a file could not be read or written, 2 wrong command line,\n"
+    "             3 the save was declined at the Diablo range warning\n";
 
 void out(const QString& text)
 {
@@ -39,61 +58,134 @@ int usage(const QString& problem)
 
 struct Options {
     QString dir;
+    QString output;
     bool json = false;
+    bool yes = false;
     QStringList files;
+    std::vector<Action> actions;
 };
 
-// Shared options of every command; the rest are the command's own.
-bool parseCommon(const QStringList& args, Options& o, QString& problem)
+// Every command takes the options it knows; anything else starting with
+// "--" is refused.
+bool parse(const QStringList& args, bool takesActions, Options& o, QString& problem)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
+    for (qsizetype i = 0; i < args.size();) {
         const QString& a = args[i];
-        if (a == QLatin1String("--dir")) {
-            if (++i >= args.size()) {
-                problem = QStringLiteral("--dir needs a folder");
+        if (takesActions) {
+            if (auto action = parseAction(args, i, problem)) {
+                o.actions.push_back(*action);
+                continue;
+            }
+            if (!problem.isEmpty())
+                return false;
+        }
+        if (a == QLatin1String("--dir") || (takesActions && a == QLatin1String("-o"))) {
+            if (i + 1 >= args.size()) {
+                problem = QStringLiteral("%1 needs a path").arg(a);
                 return false;
             }
-            o.dir = args[i];
-        } else if (a == QLatin1String("--json")) {
+            (a == QLatin1String("--dir") ? o.dir : o.output) = args[i + 1];
+            i += 2;
+            continue;
+        }
+        if (a == QLatin1String("--json"))
             o.json = true;
-        } else if (a == QLatin1String("--")) {
+        else if (a == QLatin1String("--yes"))
+            o.yes = true;
+        else if (a == QLatin1String("--")) {
             o.files += args.mid(i + 1);
             break;
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (a.startsWith(QLatin1String("-")) && a.size() > 1) {
             problem = QStringLiteral("unknown option %1").arg(a);
             return false;
         } else {
             o.files << a;
         }
+        ++i;
     }
     return true;
 }
 
-int show(const QStringList& args, const QString& programDir)
+void printItem(const QString& file, HeadlessSession& session, bool json)
 {
-    Options o;
-    QString problem;
-    if (!parseCommon(args, o, problem))
-        return usage(problem);
+    Editor& ed = session.editor();
+    if (json)
+        out(QString::fromUtf8(QJsonDocument(fileToJson(file, ed, session.prompts().messages)).toJson(QJsonDocument::Compact))
+            + QLatin1Char('\n'));
+    else
+        out(QStringLiteral("== %1\nCaption: %2\n").arg(file, ed.f.Caption.caption()) + fieldsToText(ed.f));
+}
+
+// Reads one file as the editor's Load does; false when it could not be read.
+bool load(HeadlessSession& session, const QString& file)
+{
+    session.prompts().messages.clear();
+    itemfile::Load_ItemFile(session.editor(), file);
+    return session.editor().f.Reload.enabled();
+}
+
+// Saves as the editor's Save Item As does; the outcome as an exit status.
+int save(HeadlessSession& session, const QString& target)
+{
+    Editor& ed = session.editor();
+    const qsizetype before = session.prompts().messages.size();
+    itemfile::Save_ItemFile(ed, target);
+    if (ed.s.CancelSave)
+        return ExitDeclined;
+    for (qsizetype i = before; i < session.prompts().messages.size(); ++i)
+        if (session.prompts().messages[i].title == QLatin1String("Error"))
+            return ExitFailed;
+    return ExitOk;
+}
+
+int show(const Options& o, const QString& programDir)
+{
     if (o.files.isEmpty())
         return usage(QStringLiteral("show needs at least one item file"));
-
     HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir);
     if (!session.start())
         return ExitFailed;
-    Editor& ed = session.editor();
     int status = ExitOk;
     for (const QString& file : o.files) {
-        session.prompts().messages.clear();
-        itemfile::Load_ItemFile(ed, file);
-        if (!ed.f.Reload.enabled())
+        if (!load(session, file))
             status = ExitFailed;
-        if (o.json)
-            out(QString::fromUtf8(QJsonDocument(fileToJson(file, ed, session.prompts().messages)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
-        else
-            out(QStringLiteral("== %1\nCaption: %2\n").arg(file, ed.f.Caption.caption()) + fieldsToText(ed.f));
+        printItem(file, session, o.json);
     }
-    std::fflush(stdout);
+    return status;
+}
+
+int convert(const Options& o, const QString& programDir)
+{
+    if (o.files.size() != 2)
+        return usage(QStringLiteral("convert needs IN and OUT"));
+    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir);
+    session.prompts().answerYes = o.yes;
+    if (!session.start() || !load(session, o.files[0]))
+        return ExitFailed;
+    return save(session, o.files[1]);
+}
+
+int edit(const Options& o, const QString& programDir)
+{
+    if (o.files.size() != 1)
+        return usage(QStringLiteral("edit needs exactly one item file"));
+    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir);
+    session.prompts().answerYes = o.yes;
+    if (!session.start())
+        return ExitFailed;
+    if (!load(session, o.files[0])) {
+        printItem(o.files[0], session, o.json);
+        return ExitFailed;
+    }
+    for (const Action& action : o.actions) {
+        const QString problem = apply(session.editor(), action);
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "vandrel-item: %s\n", qPrintable(problem));
+            return ExitUsage;
+        }
+    }
+    const int status = o.output.isEmpty() ? ExitOk : save(session, o.output);
+    printItem(o.files[0], session, o.json);
     return status;
 }
 
@@ -104,14 +196,27 @@ int run(const QStringList& arguments, const QString& programDir)
     if (arguments.isEmpty())
         return usage(QString());
     const QString command = arguments.first();
-    const QStringList rest = arguments.mid(1);
-    if (command == QLatin1String("show"))
-        return show(rest, programDir);
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         std::fputs(Usage, stdout);
         return ExitOk;
     }
-    return usage(QStringLiteral("unknown command %1").arg(command));
+    const bool isEdit = command == QLatin1String("edit");
+    if (command != QLatin1String("show") && command != QLatin1String("convert") && !isEdit)
+        return usage(QStringLiteral("unknown command %1").arg(command));
+
+    Options o;
+    QString problem;
+    if (!parse(arguments.mid(1), isEdit, o, problem))
+        return usage(problem);
+    int status = ExitOk;
+    if (command == QLatin1String("show"))
+        status = show(o, programDir);
+    else if (command == QLatin1String("convert"))
+        status = convert(o, programDir);
+    else
+        status = edit(o, programDir);
+    std::fflush(stdout);
+    return status;
 }
 
 } // namespace vandrel::cli
