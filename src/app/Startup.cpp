@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/PicturePreview.h"
 #include "app/ReferenceFile.h"
 #include "data/ReferenceData.h"
 #include "data/Settings.h"
@@ -16,7 +17,8 @@ namespace {
 // another letter case is not ours.
 bool pictureLibraryPresent(const QString& dir)
 {
-    return QDir(dir).entryList({QStringLiteral("Vandrel.dll")}, QDir::Files).contains(QStringLiteral("Vandrel.dll"));
+    const QString name = QString::fromLatin1(PictureLibraryName);
+    return QDir(dir).entryList({name}, QDir::Files).contains(name);
 }
 
 void showPictureAreas(Editor& ed)
@@ -150,6 +152,8 @@ void wire(Editor& ed)
     h.Show_RecentFiles = [e] { data::Show_RecentFiles(*e); };
     h.Set_LoadDir = [e](const QString& path) { data::Set_LoadDir(*e, path); };
     h.Add_RecentFile = [e](const QString& path) { data::Add_RecentFile(*e, path); };
+    h.Show_GraphicPicture = [e] { Show_GraphicPicture(*e); };
+    h.Show_SpellPicture = [e] { Show_SpellPicture(*e); };
 }
 
 } // namespace vandrel::app

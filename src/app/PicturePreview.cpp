@@ -1,0 +1,43 @@
+#include "app/PicturePreview.h"
+
+#include "reslib/CResDll.h"
+#include "text/Numbers.h"
+
+#include <QDir>
+
+namespace vandrel::app {
+
+namespace {
+
+// The list's code, or the first picture's code when it lies outside the
+// pictures the library holds.
+int codeOf(const ListField& list, int highest)
+{
+    const double v = text::roundHalfEven(text::valueOf(list.text()));
+    return v < 0 || v > highest ? 0 : static_cast<int>(v);
+}
+
+void show(Editor& ed, const ListField& list, int highest, int firstId, PictureBox& box)
+{
+    if (!ed.s.GraphicDllFound)
+        return;
+    const int code = codeOf(list, highest);
+    if (!ed.s.ResLib)
+        ed.s.ResLib = std::make_shared<CResDll>();
+    ed.s.ResLib->setDllName(QDir(ed.programDir).filePath(QString::fromLatin1(PictureLibraryName)));
+    box.setPicture(ed.s.ResLib->LoadDllPicture(firstId + code, CResDll::Bitmap).value_or(Picture{}));
+}
+
+} // namespace
+
+void Show_GraphicPicture(Editor& ed)
+{
+    show(ed, ed.f.Graphic, 226, 1000, ed.f.GraphicImage);
+}
+
+void Show_SpellPicture(Editor& ed)
+{
+    show(ed, ed.f.SpellName, 51, 2001, ed.f.SpellGraphic);
+}
+
+} // namespace vandrel::app

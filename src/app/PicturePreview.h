@@ -1,0 +1,15 @@
+#pragma once
+
+#include "form/Editor.h"
+
+namespace vandrel::app {
+
+inline constexpr char PictureLibraryName[] = "Vandrel.dll";
+
+// Show the picture of the Graphic (1000 + code) and SpellName (2001 + code)
+// entries from the picture library.  The library is loaded afresh for every
+// picture, so a library deleted while the program runs blanks the picture.
+void Show_GraphicPicture(Editor& ed);
+void Show_SpellPicture(Editor& ed);
+
+} // namespace vandrel::app
