@@ -1,0 +1,165 @@
+// The bitmap decoder on images built here byte by byte: the depths and
+// layouts the test libraries do not carry, and bitmaps it must refuse.
+
+#include "DibBuilder.h"
+#include "reslib/DibDecoder.h"
+
+#include <QTest>
+
+using fixtures::Bytes;
+using fixtures::DibSpec;
+using vandrel::Picture;
+
+namespace {
+
+vandrel::pe::ByteView view(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
+
+DibSpec spec(int width, int height, unsigned bits, std::function<std::uint32_t(int, int)> value)
+{
+    DibSpec s;
+    s.width = width;
+    s.height = height;
+    s.bitCount = bits;
+    s.value = std::move(value);
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bytes)
+
+class TestDibDecoder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodes_data()
+    {
+        QTest::addColumn<Bytes>("dib");
+        QTest::addColumn<Picture>("expected");
+
+        DibSpec oneBit = spec(9, 2, 1, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 2); });
+        oneBit.palette = {0x102030, 0xF0E0D0};
+        const std::uint32_t a = 0xFF102030, b = 0xFFF0E0D0;
+        QTest::newRow("1 bit, row wider than a byte") << fixtures::makeDib(oneBit)
+                                                      << Picture{9, 2, {a, b, a, b, a, b, a, b, a, b, a, b, a, b, a, b, a, b}};
+
+        DibSpec fourBit = spec(3, 1, 4, [](int x, int) { return static_cast<std::uint32_t>(x * 5); });
+        fourBit.palette.resize(16);
+        for (std::uint32_t i = 0; i < 16; ++i)
+            fourBit.palette[i] = i * 0x111111;
+        QTest::newRow("4 bit") << fixtures::makeDib(fourBit) << Picture{3, 1, {0xFF000000, 0xFF555555, 0xFFAAAAAA}};
+
+        // Only two colours in the table: index 2 has none and shows black.
+        DibSpec shortTable = spec(3, 1, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });
+        shortTable.colorsUsed = 2;
+        shortTable.palette = {0xFF0000, 0x00FF00};
+        QTest::newRow("index beyond the colour table") << fixtures::makeDib(shortTable)
+                                                       << Picture{3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF000000}};
+
+        QTest::newRow("16 bit, 5-5-5") << fixtures::makeDib(spec(2, 1, 16, [](int x, int) { return x ? 0x7C00u : 0x001Fu; }))
+                                       << Picture{2, 1, {0xFF0000FF, 0xFFFF0000}};
+
+        DibSpec masks565 = spec(3, 1, 16, [](int x, int) { return std::array{0xF800u, 0x07E0u, 0x001Fu}[x]; });
+        masks565.compression = 3;
+        masks565.masks = {0xF800, 0x07E0, 0x001F};
+        QTest::newRow("16 bit, 5-6-5 masks") << fixtures::makeDib(masks565)
+                                             << Picture{3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}};
+
+        // A bitmap's fourth byte is not alpha: the picture stays opaque.
+        QTest::newRow("32 bit") << fixtures::makeDib(spec(2, 1, 32, [](int x, int) { return x ? 0x00123456u : 0x80ABCDEFu; }))
+                                << Picture{2, 1, {0xFFABCDEF, 0xFF123456}};
+
+        DibSpec masks32 = spec(1, 1, 32, [](int, int) { return 0x11223344u; });
+        masks32.compression = 3;
+        masks32.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
+        QTest::newRow("32 bit, swapped masks") << fixtures::makeDib(masks32) << Picture{1, 1, {0xFF443322}};
+
+        // The old 12-byte header with 3-byte colour entries.
+        Bytes core;
+        fixtures::put32(core, 12);
+        fixtures::put16(core, 2);
+        fixtures::put16(core, 1);
+        fixtures::put16(core, 1);
+        fixtures::put16(core, 1);
+        for (std::uint8_t c : {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00})
+            core.push_back(c);
+        fixtures::put32(core, 0x00000040); // pixels 0 and 1
+        QTest::newRow("12-byte header") << core << Picture{2, 1, {0xFFFF0000, 0xFF0000FF}};
+    }
+    void decodes()
+    {
+        QFETCH(Bytes, dib);
+        QFETCH(Picture, expected);
+        QCOMPARE(vandrel::dib::decodeBitmap(view(dib)), std::optional<Picture>(expected));
+    }
+
+    void iconAlphaWinsOverMask()
+    {
+        DibSpec s = spec(2, 1, 32, [](int x, int) { return x ? 0x00FFFFFFu : 0x80112233u; });
+        s.masked = [](int, int) { return false; };
+        QCOMPARE(vandrel::dib::decodeIconImage(view(fixtures::makeDib(s))), std::optional<Picture>(Picture{2, 1, {0x80112233, 0x00FFFFFF}}));
+
+        // No alpha anywhere: the mask decides.
+        s.value = [](int, int) { return 0x00112233u; };
+        s.masked = [](int x, int) { return x == 1; };
+        QCOMPARE(vandrel::dib::decodeIconImage(view(fixtures::makeDib(s))), std::optional<Picture>(Picture{2, 1, {0xFF112233, 0}}));
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<Bytes>("dib");
+        const DibSpec plain = spec(4, 4, 24, [](int, int) { return 0u; });
+        const auto withField = [&](std::size_t at, std::uint32_t value, bool wide = true) {
+            Bytes b = fixtures::makeDib(plain);
+            for (std::size_t i = 0; i < (wide ? 4u : 2u); ++i)
+                b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+            return b;
+        };
+        Bytes shortBits = fixtures::makeDib(plain);
+        shortBits.pop_back();
+
+        QTest::newRow("empty") << Bytes{};
+        const Bytes whole = fixtures::makeDib(plain);
+        QTest::newRow("header cut short") << Bytes(whole.begin(), whole.begin() + 30);
+        QTest::newRow("pixels cut short") << shortBits;
+        QTest::newRow("header size 39") << withField(0, 39);
+        QTest::newRow("header size beyond the data") << withField(0, 0xFFFFFFF0u);
+        QTest::newRow("width 0") << withField(4, 0);
+        QTest::newRow("negative width") << withField(4, 0xFFFFFFFFu);
+        QTest::newRow("height 0") << withField(8, 0);
+        QTest::newRow("height of -2^31") << withField(8, 0x80000000u);
+        QTest::newRow("2^30 pixels") << withField(4, 0x8000);
+        QTest::newRow("wider than 32768") << withField(4, 0x8001);
+        QTest::newRow("0 bits") << withField(14, 0, false);
+        QTest::newRow("2 bits") << withField(14, 2, false);
+        QTest::newRow("64 bits") << withField(14, 64, false);
+        QTest::newRow("run-length compressed") << withField(16, 1);
+        QTest::newRow("masks on 24 bits") << withField(16, 3);
+        QTest::newRow("PNG compressed") << withField(16, 5);
+
+        DibSpec bigTable = spec(1, 1, 8, [](int, int) { return 0u; });
+        bigTable.colorsUsed = 300;
+        bigTable.palette.resize(300);
+        QTest::newRow("300 colours for 8 bits") << fixtures::makeDib(bigTable);
+        QTest::newRow("colour table beyond the data") << withField(32, 0x40000000u);
+    }
+    void refuses()
+    {
+        QFETCH(Bytes, dib);
+        QVERIFY(!vandrel::dib::decodeBitmap(view(dib)).has_value());
+    }
+
+    void refusesIconsWithoutMaskOrUpsideDown()
+    {
+        DibSpec s = spec(2, 2, 8, [](int, int) { return 0u; });
+        s.masked = [](int, int) { return false; };
+        const Bytes whole = fixtures::makeDib(s);
+        const Bytes noMask(whole.begin(), whole.end() - 8); // both mask rows
+        QVERIFY(!vandrel::dib::decodeIconImage(view(noMask)).has_value());
+        s.topDown = true;
+        QVERIFY(!vandrel::dib::decodeIconImage(view(fixtures::makeDib(s))).has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDibDecoder)
+#include "tst_reslib_dib.moc"
