@@ -124,7 +124,12 @@ std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask)
 
 class Decoder {
 public:
-    Decoder(const Header& header, ByteView dib) : m_h(header), m_dib(dib) {}
+    Decoder(const Header& header, ByteView dib) : m_h(header), m_dib(dib)
+    {
+        // Colours are looked up once per image, not once per pixel.
+        for (std::size_t i = 0; i < m_palette.size(); ++i)
+            m_palette[i] = readPaletteColor(i);
+    }
 
     // Fills rgb (alpha set to 0xFF) for `rows` image rows from the bits at
     // bitsOffset; false when the bits do not fit in the resource.
@@ -169,7 +174,9 @@ public:
     }
 
 private:
-    std::uint32_t paletteColor(std::size_t index) const
+    std::uint32_t paletteColor(std::size_t index) const { return index < m_palette.size() ? m_palette[index] : 0xFF000000u; }
+
+    std::uint32_t readPaletteColor(std::size_t index) const
     {
         if (index >= m_h.paletteEntries)
             return 0xFF000000u; // out of the table: black, as the format leaves it undefined
@@ -214,6 +221,7 @@ private:
 
     const Header& m_h;
     ByteView m_dib;
+    std::array<std::uint32_t, 256> m_palette{};
 };
 
 bool plausible(const Header& h, std::int64_t rows)

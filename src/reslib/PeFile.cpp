@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 
 namespace vandrel::pe {
@@ -17,14 +20,46 @@ constexpr std::uint16_t MagicPe32 = 0x10B;
 constexpr std::uint16_t MagicPe32Plus = 0x20B;
 constexpr std::uint32_t ResourceDirectoryIndex = 2;
 
+// Which file a path names and how it stood when it was read: the same stamp
+// means the same bytes.
+struct FileStamp {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+// Only plain files have a stamp: a device or pipe could stream without end.
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    struct stat st = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 } // namespace
 
 std::optional<PeFile> PeFile::load(const QString& path)
 {
-    // Only plain files: a device or pipe could stream without end.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > MaxFileSize)
+    const auto stamp = stampOf(path);
+    if (!stamp || stamp->size > MaxFileSize)
         return std::nullopt;
+    // The picture preview loads the library afresh for every picture; the
+    // bytes of an unchanged file are taken from the last read instead of
+    // reading a megabyte or two again.  A file replaced, rewritten or deleted
+    // since then is read (or missed) anew.
+    thread_local std::optional<std::pair<FileStamp, QByteArray>> lastRead;
+    if (lastRead && lastRead->first == *stamp)
+        return parse(lastRead->second);
+
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -32,6 +67,15 @@ std::optional<PeFile> PeFile::load(const QString& path)
     QByteArray bytes = file.read(MaxFileSize + 1);
     if (bytes.size() > MaxFileSize)
         return std::nullopt;
+    // A file written in the last moments could be written again within the
+    // same tick of the file system's clock without its stamp changing; only
+    // a file that has rested a while is remembered.
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - stamp->modified.tv_sec > 2)
+        lastRead.emplace(*stamp, bytes);
+    else
+        lastRead.reset();
     return parse(std::move(bytes));
 }
 

@@ -1,0 +1,98 @@
+// Headless timings of the editor's core: start-up, reading, saving and the
+// field checks, each on the shipped reference data file.
+
+#include "app/Startup.h"
+#include "cli/HeadlessSession.h"
+#include "editing/Checks.h"
+#include "itemfile/Reader.h"
+#include "itemfile/Writer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A program folder with the shipped data file and picture library, and one
+// example item of each writable format.
+struct Fixture {
+    QTemporaryDir dir;
+    QString itm, hif;
+
+    Fixture()
+    {
+        QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/data/Vandrel.Txt"), dir.filePath("Vandrel.Txt"));
+        QFile::copy(QStringLiteral(VANDREL_BINARY_DIR "/bin/Vandrel.dll"), dir.filePath("Vandrel.dll"));
+        // An installed library is older than the moment it is read.
+        QFile dll(dir.filePath("Vandrel.dll"));
+        dll.open(QIODevice::ReadWrite);
+        dll.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        itm = dir.filePath("sword.itm");
+        hif = dir.filePath("sword.hif");
+        QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/examples/Short Sword.itm"), itm);
+        QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/examples/King's Long Sword of the Fox.hif"), hif);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void StartUp(benchmark::State& state)
+{
+    for (auto _ : state) {
+        vandrel::cli::HeadlessSession session(fixture().dir.path());
+        if (!session.start())
+            state.SkipWithError("start-up failed");
+        benchmark::DoNotOptimize(session.editor().f.Key1.text());
+    }
+}
+BENCHMARK(StartUp)->Unit(benchmark::kMicrosecond);
+
+void LoadItemFile(benchmark::State& state)
+{
+    vandrel::cli::HeadlessSession session(fixture().dir.path());
+    session.start();
+    for (auto _ : state)
+        vandrel::itemfile::Load_ItemFile(session.editor(), fixture().itm);
+}
+BENCHMARK(LoadItemFile)->Unit(benchmark::kMicrosecond);
+
+void SaveItemFile(benchmark::State& state)
+{
+    vandrel::cli::HeadlessSession session(fixture().dir.path());
+    session.start();
+    vandrel::itemfile::Load_ItemFile(session.editor(), fixture().hif);
+    const QString target = fixture().dir.filePath("out.hif");
+    for (auto _ : state)
+        vandrel::itemfile::Save_ItemFile(session.editor(), target);
+}
+BENCHMARK(SaveItemFile)->Unit(benchmark::kMicrosecond);
+
+void CheckFieldsNone(benchmark::State& state)
+{
+    vandrel::cli::HeadlessSession session(fixture().dir.path());
+    session.start();
+    vandrel::itemfile::Load_ItemFile(session.editor(), fixture().itm);
+    const QString none = QStringLiteral("None");
+    for (auto _ : state)
+        vandrel::editing::Check_Fields(session.editor(), none);
+}
+BENCHMARK(CheckFieldsNone)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
