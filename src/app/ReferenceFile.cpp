@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace vandrel::app {
 
 QString Check_IniFile(const Editor& ed)
@@ -30,7 +32,9 @@ std::optional<data::ReferenceData> readReferenceFile(Editor& ed)
         ed.error(QStringLiteral("Error: ") + file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(MaxReferenceFileSize + 1);
+    // Ask for what the file holds, not for the limit: read() reserves all it
+    // is asked for.  One byte more catches a file that grew meanwhile.
+    const QByteArray bytes = file.read(std::min(file.size(), MaxReferenceFileSize) + 1);
     if (file.error() != QFileDevice::NoError) {
         ed.error(QStringLiteral("Error: ") + file.errorString());
         return std::nullopt;

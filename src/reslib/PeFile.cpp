@@ -63,8 +63,9 @@ std::optional<PeFile> PeFile::load(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Read one byte more than allowed so a file that grew meanwhile is caught.
-    QByteArray bytes = file.read(MaxFileSize + 1);
+    // Ask for what the file holds, not for the limit: read() reserves all it
+    // is asked for.  One byte more catches a file that grew meanwhile.
+    QByteArray bytes = file.read(std::min<qint64>(file.size(), MaxFileSize) + 1);
     if (bytes.size() > MaxFileSize)
         return std::nullopt;
     // A file written in the last moments could be written again within the

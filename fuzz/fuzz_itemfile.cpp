@@ -1,0 +1,123 @@
+// An item file from a stranger, read exactly as the editor's Load reads it
+// (the started editor, every field event, the shipped reference data), then
+// saved to memory as the writer would save it.
+//
+// Input: byte 0 picks the format to read (bits 0-1: ITM, HIF, MIF, DIE) and
+// the format to save (bit 2: ITM or HIF); the rest is the file.
+
+#include "FuzzSupport.h"
+
+#include "app/Startup.h"
+#include "form/Editor.h"
+#include "form/FixedRandom.h"
+#include "itemfile/Formats.h"
+#include "itemfile/Reader.h"
+#include "itemfile/Writer.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <memory>
+
+namespace {
+
+using namespace vandrel;
+
+class QuietPrompts final : public Prompts {
+public:
+    int messages = 0;
+    Answer message(const MessageRequest& request) override
+    {
+        ++messages;
+        return request.defaultAnswer;
+    }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    void showAbout() override {}
+    void quit() override {}
+};
+
+class MemorySettings final : public SettingsStore {
+public:
+    std::optional<QString> value(const QString& key) const override
+    {
+        const auto it = m_values.constFind(key);
+        return it == m_values.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+    void setValue(const QString& key, const QString& value) override { m_values.insert(key, value); }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+// The editor after its start-up, once per process: starting it for every
+// input would measure the start-up, not the reader.
+struct Session {
+    QuietPrompts prompts;
+    MemorySettings settings;
+    FixedRandom random;
+    Editor ed;
+
+    Session()
+    {
+        if (!QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/data/Vandrel.Txt"), fuzz::scratch().filePath(QStringLiteral("Vandrel.Txt"))))
+            std::abort();
+        ed.prompts = &prompts;
+        ed.settings = &settings;
+        ed.random = &random;
+        ed.programDir = fuzz::scratch().path();
+        app::wire(ed);
+        if (app::Form_Load(ed) != app::StartResult::Shown)
+            std::abort();
+    }
+};
+
+// Read then save as the writer does, without touching a file: the image, or
+// nothing when a field could not be encoded.
+std::optional<QByteArray> load(Session& s, const QString& path, const QString& savePath)
+{
+    Editor& ed = s.ed;
+    s.prompts.messages = 0;
+    itemfile::Load_ItemFile(ed, path);
+
+    // Every way out of the reader leaves the handlers working, and a read
+    // either succeeds silently or tells the user why it did not.
+    FUZZ_CHECK(ed.s.LoadingFields == 0);
+    FUZZ_CHECK(ed.f.Reload.enabled() == (s.prompts.messages == 0));
+    if (!ed.f.Reload.enabled())
+        return std::nullopt;
+
+    ed.Check_Fields(QStringLiteral("None"));
+    ed.s.LoadingFields = 3;
+    auto image = itemfile::buildImage(ed, savePath);
+    ed.s.LoadingFields = 0;
+    if (const auto* bytes = std::get_if<QByteArray>(&image)) {
+        FUZZ_CHECK(bytes->size() == itemfile::ImageSize);
+        return *bytes;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Session session;
+    if (size == 0)
+        return 0;
+    static const char* const readAs[] = {"item.itm", "item.hif", "item.mif", "item.die"};
+    const QString path = fuzz::writeScratch(QString::fromLatin1(readAs[data[0] & 3]), data + 1, size - 1);
+    const QString savePath = fuzz::scratch().filePath(QString::fromLatin1((data[0] & 4) ? "saved.hif" : "saved.itm"));
+
+    const auto image = load(session, path, savePath);
+    if (!image)
+        return 0;
+
+    // What the writer made reads back and saves again as the same bytes.
+    const QString again = fuzz::writeScratch(QStringLiteral("again") + savePath.right(4),
+                                             reinterpret_cast<const std::uint8_t*>(image->constData()),
+                                             static_cast<std::size_t>(image->size()));
+    const auto second = load(session, again, savePath);
+    FUZZ_CHECK(second && *second == *image);
+    return 0;
+}
