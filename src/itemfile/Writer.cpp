@@ -42,7 +42,10 @@ QString writeOverStart(const QString& path, const QByteArray& image)
         return QStringLiteral("%1 is a folder.").arg(path);
 
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the file system refuses (no room left, a
+    // size limit) fails right here: commit() misses a failure of its own
+    // last flush and would put the short copy in place of the file.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return out.errorString();
     if (out.write(image) != image.size())
         return out.errorString();

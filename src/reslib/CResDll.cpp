@@ -119,7 +119,9 @@ std::int32_t CResDll::SaveDllData(std::int16_t index, const QString& path, const
     // The bytes as stored in the library.  The old file is replaced only
     // once the new one is completely written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: commit() misses a failure of its own last flush (no room
+    // left) and would put the short copy in place of the old file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (!QFileInfo(path).absoluteDir().exists())
             fail(PathNotFound, QStringLiteral("Path not found"));
         else
