@@ -10,6 +10,7 @@ VANDREL_PACKAGES=(
   qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
   xvfb xauth
   binutils-mingw-w64-x86-64
+  clang libclang-rt-14-dev
 )
 
 vandrel_install_packages() {
