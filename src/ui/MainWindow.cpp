@@ -1,0 +1,241 @@
+#include "ui/MainWindow.h"
+
+#include "ui/AboutBox.h"
+#include "ui/Bindings.h"
+#include "ui/PickList.h"
+#include "ui/PictureView.h"
+#include "ui/Pictures.h"
+#include "ui/TabbedPanel.h"
+#include "ui/TextBox.h"
+#include "ui/Twips.h"
+#include "ui/WindowLayout.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace vandrel::ui {
+
+using namespace layout;
+
+template <class T> T& frmMain::control(const char* name) const
+{
+    auto* c = dynamic_cast<T*>(m_ed->f.find(QString::fromLatin1(name)));
+    if (!c)
+        qFatal("the window layout names %s, which the field model lacks or holds as another kind", name);
+    return *c;
+}
+
+frmMain::frmMain(const QString& programDir) : m_ed(std::make_unique<Editor>()), m_prompts(this)
+{
+    Editor& ed = *m_ed;
+    ed.prompts = &m_prompts;
+    ed.settings = &m_settings;
+    ed.random = &m_random;
+    ed.programDir = programDir;
+    app::wire(ed);
+    m_prompts.onShowAbout = [this] { About_Show(); };
+    m_prompts.onQuit = [this] { close(); };
+
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(programIcon());
+    // Fixed single border: minimize and close, no maximize, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    buildClientArea();
+    buildMenus();
+    bindCaption(ed.f.Caption, this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The pictures stored with the window design, shown until the first
+    // previews replace them.
+    ed.f.GraphicImage.setPicture(toPicture(designItemPicture()));
+    ed.f.SpellGraphic.setPicture(toPicture(designSpellPicture()));
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildClientArea()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(px(ClientWidth), px(ClientHeight));
+    setCentralWidget(client);
+
+    QFrame* line = new QFrame(client);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setGeometry(0, 0, px(Line1Length), 1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Dark)); // the button-shadow colour
+    line->setPalette(pal);
+
+    QHash<QString, QWidget*> containers;
+    QList<TabbedPanel*> panels;
+    for (const TabRow& t : tabs()) {
+        auto* panel = new TabbedPanel(client);
+        panel->setObjectName(QString::fromLatin1(t.name));
+        panel->setGeometry(pxRect(t.left, t.top, t.width, t.height));
+        for (const PageRow& p : pages()) {
+            if (qstrcmp(p.tab, t.name) != 0)
+                continue;
+            QFrame* frame = panel->addPage(QString::fromLatin1(p.caption), pxRect(FrameLeft, FrameTop, t.frameWidth, t.frameHeight));
+            frame->setObjectName(QString::fromLatin1(p.frame));
+            containers.insert(frame->objectName(), frame);
+        }
+        bindTab(control<TabControl>(t.name), panel, &m_links);
+        panels.append(panel);
+    }
+
+    QList<QWidget*> focusOrder;
+    for (const ControlRow& c : controls()) {
+        QWidget* container = containers.value(QString::fromLatin1(c.container));
+        if (!container)
+            qFatal("the window layout places %s in %s, which does not exist", c.name, c.container);
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case Kind::Text: {
+            auto& field = control<TextField>(c.name);
+            auto* box = new TextBox(field.maxLength(), container);
+            bindText(field, box, &m_links);
+            w = box;
+            break;
+        }
+        case Kind::List: {
+            auto* list = new PickList(container);
+            bindList(control<ListField>(c.name), list, &m_links);
+            w = list;
+            break;
+        }
+        case Kind::Check: {
+            auto& field = control<CheckField>(c.name);
+            auto* box = new QCheckBox(field.caption(), container);
+            bindCheck(field, box, &m_links);
+            w = box;
+            break;
+        }
+        case Kind::Notice: {
+            auto* notice = new QLabel(QString::fromLatin1(c.label), container);
+            notice->setWordWrap(true);
+            notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            QFont f = notice->font();
+            f.setBold(true);
+            notice->setFont(f);
+            QPalette pal = notice->palette();
+            pal.setColor(QPalette::WindowText, Qt::red);
+            notice->setPalette(pal);
+            bindVisibility(control<Label>(c.name), notice);
+            w = notice;
+            break;
+        }
+        case Kind::Image: {
+            auto* view = new PictureView(container);
+            bindPicture(control<PictureBox>(c.name), view);
+            w = view;
+            break;
+        }
+        case Kind::Group:
+            w = new QGroupBox(QString::fromLatin1(c.label), container);
+            containers.insert(QString::fromLatin1(c.name), w);
+            break;
+        }
+        w->setObjectName(QString::fromLatin1(c.name));
+        w->setGeometry(pxRect(c.left, c.top, c.width, c.height));
+        if (c.toolTip)
+            w->setToolTip(QString::fromLatin1(c.toolTip));
+        if (c.label && (c.kind == Kind::Text || c.kind == Kind::List)) {
+            auto* label = new QLabel(QString::fromLatin1(c.label), container);
+            label->setObjectName(QString::fromLatin1(c.name) + QStringLiteral("Label"));
+            label->setGeometry(pxRect(c.labelLeft, c.top + LabelDrop, c.labelWidth, LabelHeight));
+        }
+        if (w->focusPolicy() & Qt::TabFocus)
+            focusOrder.append(w);
+    }
+    for (TabbedPanel* panel : panels)
+        focusOrder.append(panel->bar());
+    for (qsizetype i = 1; i < focusOrder.size(); ++i)
+        QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
+}
+
+void frmMain::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenuRow& m : layout::menus()) {
+        const QString name = QString::fromLatin1(m.name);
+        QMenu* parent = m.parent ? menus.value(QString::fromLatin1(m.parent)) : nullptr;
+        switch (m.kind) {
+        case MenuKind::Title: {
+            QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.caption));
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            break;
+        }
+        case MenuKind::Submenu: {
+            QMenu* sub = parent->addMenu(QString());
+            sub->setObjectName(name);
+            sub->menuAction()->setObjectName(name);
+            bindMenu(control<MenuEntry>(m.name), sub->menuAction(), true);
+            menus.insert(name, sub);
+            break;
+        }
+        case MenuKind::Separator:
+            parent->addSeparator()->setObjectName(name);
+            break;
+        case MenuKind::Command: {
+            QAction* action = parent->addAction(QString());
+            action->setObjectName(name);
+            if (m.ctrlKey)
+                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(m.ctrlKey)));
+            if (auto* command = m.command)
+                connect(action, &QAction::triggered, &m_links, [this, command] { command(*m_ed); });
+            bindMenu(control<MenuEntry>(m.name), action, m.command != nullptr);
+            break;
+        }
+        }
+    }
+}
+
+app::StartResult frmMain::Form_Load(const QString& commandLine)
+{
+    const app::StartResult result = app::Form_Load(*m_ed, commandLine);
+    // A load that ends the program has already run the unload handler.
+    if (result == app::StartResult::Ended)
+        m_unloaded = true;
+    return result;
+}
+
+void frmMain::centreOnScreen()
+{
+    adjustSize();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // The close box and File, Exit both end here; the settings are saved once.
+    if (!m_unloaded) {
+        m_unloaded = true;
+        app::Form_Unload(*m_ed);
+    }
+    if (m_about)
+        m_about->close();
+    event->accept();
+}
+
+void frmMain::About_Show()
+{
+    if (!m_about)
+        m_about = new frmAbout(this);
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+} // namespace vandrel::ui
