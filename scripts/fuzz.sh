@@ -9,6 +9,7 @@
 # allocation fails the run; the input that did it is kept under
 # build-fuzz/findings/TARGET/ and its path printed.
 source "$(dirname "$0")/setup.sh"
+vandrel_install_packages "${VANDREL_PACKAGES[@]}"
 FUZZ_BUILD="${VANDREL_FUZZ_BUILD:-$VANDREL_ROOT/build-fuzz}"
 seconds="${1:-60}"
 shift $(( $# > 0 ? 1 : 0 ))
