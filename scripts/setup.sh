@@ -7,7 +7,7 @@ VANDREL_BUILD="${VANDREL_BUILD:-$VANDREL_ROOT/build}"
 
 VANDREL_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev

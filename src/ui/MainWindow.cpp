@@ -159,6 +159,12 @@ void frmMain::buildClientArea()
     }
     for (TabbedPanel* panel : panels)
         focusOrder.append(panel->bar());
+    // The editor has always sent the Tab key to Req Vitality last of all,
+    // after the tab bars; users who know it by heart keep their way.
+    if (QWidget* last = findChild<QWidget*>(QStringLiteral("VitalityRequired"))) {
+        focusOrder.removeAll(last);
+        focusOrder.append(last);
+    }
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -224,8 +230,7 @@ void frmMain::closeEvent(QCloseEvent* event)
         m_unloaded = true;
         app::Form_Unload(*m_ed);
     }
-    if (m_about)
-        m_about->close();
+    // An open About box stays; the program ends when it is closed too.
     event->accept();
 }
 

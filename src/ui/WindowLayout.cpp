@@ -13,8 +13,7 @@ constexpr int C = CheckHeight;
 
 // Rows in keyboard focus order: the name strip (its "Unidentified" page first),
 // the pages of Tab2, the flag boxes and "Other" of Tab4, Tab3, Tab5, and the
-// seed fields last.  VitalityRequired follows DexterityRequired on its page,
-// where a user tabbing through the required stats expects it.
+// seed fields last.  (The window moves VitalityRequired to the very end.)
 constexpr ControlRow ControlTable[] = {
     // name                 kind       container  left  top   width height tool tip                                   label               label left, width
     {"UIDName",             K::Text,   "Frame2",   660,  240, 5475, T, "Unidentified Name",                     "Name",              120,  495},

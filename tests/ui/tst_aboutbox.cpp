@@ -213,13 +213,16 @@ private slots:
         QCOMPARE(value, QString());
     }
 
-    // Closing the main window closes the About box with it.
-    void theAboutBoxGoesWithTheMainWindow()
+    // An About box left open outlives the main window; closing it then
+    // closes the program's last window.
+    void theAboutBoxOutlivesTheMainWindow()
     {
         m_w->window->findChild<QAction*>("About")->trigger();
         QPointer<ui::frmAbout> box = m_w->window->aboutBox();
         QVERIFY(QTest::qWaitForWindowExposed(box));
         m_w->window->close();
+        QVERIFY(box && box->isVisible());
+        box->close();
         QTRY_VERIFY(!box);
     }
 

@@ -182,8 +182,7 @@ const DesignedTab Tabs[] = {
     {"Tab5", 3600, 3900, 4395, 2115, 4155, 1635, {"Damage", "Fire/Light Damage", "Armor", "Dur/Other"}, {"Frame7", "Frame8", "Frame14", "Frame20"}, 0},
 };
 
-// The Tab key's way through the window.  VitalityRequired follows
-// DexterityRequired on its page.
+// The Tab key's way through the window, with VitalityRequired last of all.
 const QStringList FocusOrder = [] {
     QStringList order{"UIDName", "UnIDGold", "IDName", "IDGold", "Graphic", "ItemTypeList", "ItemPlacement", "ItemCodeList", "TextColor",
                       "ItemClassList", "ItemClass", "MagicTypeList", "MagicType", "ShowStUnList", "ShowStatsUnique", "SpellName",
@@ -193,13 +192,13 @@ const QStringList FocusOrder = [] {
                       "NotUsed5", "Bat", "Vampire", "Leech", "Blood", "Readyness", "Swiftness", "Speed", "Haste", "Balance", "Stability",
                       "Harmony", "FastBlock", "Thunder", "Thorns", "Curruption", "Thieves", "NotUsed6", "Demons", "AllResist", "Doppel",
                       "Identified", "Usable", "LightRad", "StrenghtBonus", "MagicBonus", "DexterityBonus", "VitalityBonus", "ResistFire",
-                      "ResistLightning", "ResistMagic", "StrenghtRequired", "MagicRequired", "DexterityRequired", "VitalityRequired",
+                      "ResistLightning", "ResistMagic", "StrenghtRequired", "MagicRequired", "DexterityRequired",
                       "HitPointBonus", "ManaBonus", "MinDamage", "MaxDamage", "ExtraDamage", "PlusDamage", "MinFireDamage", "MaxFireDamage",
                       "MinLightningDamage", "MaxLightningDamage", "ArmorClass", "ArmorClassBonus", "CurrentDur", "MaxDur", "Indest",
                       "RecDamage", "ChanceToHit"};
     for (int k = 1; k <= 20; ++k)
         order << QStringLiteral("Key%1").arg(k);
-    return order << "Tab1" << "Tab2" << "Tab4" << "Tab3" << "Tab5";
+    return order << "Tab1" << "Tab2" << "Tab4" << "Tab3" << "Tab5" << "VitalityRequired";
 }();
 
 QRect rect(int left, int top, int width, int height)
