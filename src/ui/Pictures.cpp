@@ -63,13 +63,14 @@ QImage designSpellPicture()
     return designPicture(":/design/placeholder_spell.bmp", 47, 47);
 }
 
-QImage programIconImage()
+QImage programIconImage(int size)
 {
-    // Our own drawing: a sword on a dark red shield.
-    QImage img(32, 32, QImage::Format_ARGB32);
+    // Our own drawing: a sword on a dark red shield, designed on 32 x 32.
+    QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
     QPainterPath shield;
     shield.moveTo(4, 3);
     shield.lineTo(28, 3);

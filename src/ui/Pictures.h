@@ -16,7 +16,7 @@ QImage designItemPicture();
 QImage designSpellPicture();
 
 // The 32 x 32 icon of both windows.
-QImage programIconImage();
+QImage programIconImage(int size = 32);
 QIcon programIcon();
 
 } // namespace vandrel::ui
