@@ -34,30 +34,27 @@ void showPictureAreas(Editor& ed)
 void fillLists(Editor& ed, data::ReferenceData& d)
 {
     Fields& f = ed.f;
-    const auto fill = [](ListField& list, const QStringList& entries) {
-        for (const QString& e : entries)
-            list.addItem(e);
-    };
-    fill(f.Graphic, d.graphics);
-    fill(f.ItemPlacement, d.placements);
-    fill(f.SpellName, d.spells);
-    fill(f.PrefixList, d.affixes);
-    fill(f.SuffixList, d.affixes);
-    fill(f.ShowStUnList, d.uniques);
-    fill(f.ItemTypeList, d.itemTypes);
-    fill(f.ItemClassList, d.itemClasses);
-    fill(f.MagicTypeList, d.magicTypes);
-    fill(f.ItemCodeList, d.itemCodes);
+    f.Graphic.addItems(d.graphics);
+    f.ItemPlacement.addItems(d.placements);
+    f.SpellName.addItems(d.spells);
+    f.PrefixList.addItems(d.affixes);
+    f.SuffixList.addItems(d.affixes);
+    f.ShowStUnList.addItems(d.uniques);
+    f.ItemTypeList.addItems(d.itemTypes);
+    f.ItemClassList.addItems(d.itemClasses);
+    f.MagicTypeList.addItems(d.magicTypes);
+    f.ItemCodeList.addItems(d.itemCodes);
     ed.s.NameTypeSub = std::move(d.nameTypeSub);
 }
 
 void fillMultiplierLists(Editor& ed)
 {
-    for (int n = 0; n < 256; ++n) {
-        const QString entry = QStringLiteral("%1 -").arg(n, 3, 10, QLatin1Char('0'));
-        ed.f.NameType1List.addItem(entry);
-        ed.f.NameType2List.addItem(entry);
-    }
+    QStringList entries;
+    entries.reserve(256);
+    for (int n = 0; n < 256; ++n)
+        entries << QStringLiteral("%1 -").arg(n, 3, 10, QLatin1Char('0'));
+    ed.f.NameType1List.addItems(entries);
+    ed.f.NameType2List.addItems(entries);
 }
 
 std::int16_t lastIndex(const ListField& list)
@@ -122,8 +119,7 @@ StartResult Form_Load(Editor& ed, const QString& commandLine)
     f.Tab4.selectPage(4);
     f.Tab5.selectPage(0);
 
-    for (const char* colour : {"Normal", "Magical", "Unique"})
-        f.TextColor.addItem(QString::fromLatin1(colour));
+    f.TextColor.addItems({QStringLiteral("Normal"), QStringLiteral("Magical"), QStringLiteral("Unique")});
 
     s.CurrentFileName.clear();
     f.Reload.setEnabled(false);

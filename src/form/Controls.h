@@ -131,6 +131,12 @@ public:
         m_entries.push_back(entry);
         updated();
     }
+    // Many entries at once, shown to the view in one go.
+    void addItems(const QStringList& entries)
+    {
+        m_entries += entries;
+        updated();
+    }
     void clear()
     {
         m_entries.clear();

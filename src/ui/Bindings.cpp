@@ -35,8 +35,8 @@ void syncEntries(const ListField& field, PickList* list)
         list->clear();
         have = 0;
     }
-    for (int i = have; i < entries.size(); ++i)
-        list->addItem(entries[i]);
+    if (have < entries.size())
+        list->addItems(entries.mid(have));
 }
 
 } // namespace
@@ -48,10 +48,15 @@ void bindText(TextField& field, TextBox* box, QObject* links)
             const QSignalBlocker quiet(box);
             box->setTextFromProgram(field.text());
         }
-        box->setReadOnly(field.locked());
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, systemColour(field.colour()));
-        box->setPalette(pal);
+        if (box->isReadOnly() != field.locked())
+            box->setReadOnly(field.locked());
+        // A new palette re-polishes the widget: only when the colour changes.
+        const QColor colour = systemColour(field.colour());
+        if (box->palette().color(QPalette::Base) != colour) {
+            QPalette pal = box->palette();
+            pal.setColor(QPalette::Base, colour);
+            box->setPalette(pal);
+        }
     };
     field.viewUpdate();
     // textEdited: one change per edit by the user, none for the program's own.
