@@ -23,7 +23,7 @@ inline void put32(Bytes& out, std::uint32_t value)
     put16(out, value >> 16);
 }
 
-struct DibSpec {
+struct DibShape {
     int width = 1;
     int height = 1;              // image rows; an icon stores twice as many
     unsigned bitCount = 8;
@@ -64,7 +64,7 @@ inline void putRows(Bytes& out, int width, int height, unsigned bitCount, bool t
 }
 
 // The info header, masks, colour table and rows, as a bitmap resource holds them.
-inline Bytes makeDib(const DibSpec& s)
+inline Bytes makeDib(const DibShape& s)
 {
     const bool icon = static_cast<bool>(s.masked);
     Bytes out;
@@ -91,7 +91,7 @@ inline Bytes makeDib(const DibSpec& s)
 }
 
 // A .bmp file: the 14-byte file header in front of the DIB.
-inline Bytes makeBmpFile(const DibSpec& s)
+inline Bytes makeBmpFile(const DibShape& s)
 {
     const Bytes dib = makeDib(s);
     const std::uint32_t bitsOffset = 14 + 40 + static_cast<std::uint32_t>((s.masks.size() + s.palette.size()) * 4);
@@ -104,7 +104,7 @@ inline Bytes makeBmpFile(const DibSpec& s)
 }
 
 struct IconImage {
-    DibSpec spec;
+    DibShape shape;
     unsigned hotspotX = 0; // cursors only
     unsigned hotspotY = 0;
 };
@@ -118,10 +118,10 @@ inline Bytes makeIconFile(const std::vector<IconImage>& images, bool cursor)
     put16(out, static_cast<unsigned>(images.size()));
     std::vector<Bytes> dibs;
     for (const IconImage& image : images)
-        dibs.push_back(makeDib(image.spec));
+        dibs.push_back(makeDib(image.shape));
     std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
-        const DibSpec& s = images[i].spec;
+        const DibShape& s = images[i].shape;
         put8(out, static_cast<unsigned>(s.width & 0xFF));
         put8(out, static_cast<unsigned>(s.height & 0xFF));
         put8(out, s.bitCount < 8 ? 1u << s.bitCount : 0u);

@@ -1,7 +1,7 @@
 // Writes the resource script of the test libraries and the files it names:
 //   reslib_make_fixtures <folder>
 
-#include "FixtureSpecs.h"
+#include "FixtureImages.h"
 
 #include <fstream>
 #include <iostream>

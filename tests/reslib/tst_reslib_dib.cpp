@@ -7,16 +7,16 @@
 #include <QTest>
 
 using fixtures::Bytes;
-using fixtures::DibSpec;
+using fixtures::DibShape;
 using vandrel::Picture;
 
 namespace {
 
 vandrel::pe::ByteView view(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
 
-DibSpec spec(int width, int height, unsigned bits, std::function<std::uint32_t(int, int)> value)
+DibShape shape(int width, int height, unsigned bits, std::function<std::uint32_t(int, int)> value)
 {
-    DibSpec s;
+    DibShape s;
     s.width = width;
     s.height = height;
     s.bitCount = bits;
@@ -37,39 +37,39 @@ private slots:
         QTest::addColumn<Bytes>("dib");
         QTest::addColumn<Picture>("expected");
 
-        DibSpec oneBit = spec(9, 2, 1, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 2); });
+        DibShape oneBit = shape(9, 2, 1, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 2); });
         oneBit.palette = {0x102030, 0xF0E0D0};
         const std::uint32_t a = 0xFF102030, b = 0xFFF0E0D0;
         QTest::newRow("1 bit, row wider than a byte") << fixtures::makeDib(oneBit)
                                                       << Picture{9, 2, {a, b, a, b, a, b, a, b, a, b, a, b, a, b, a, b, a, b}};
 
-        DibSpec fourBit = spec(3, 1, 4, [](int x, int) { return static_cast<std::uint32_t>(x * 5); });
+        DibShape fourBit = shape(3, 1, 4, [](int x, int) { return static_cast<std::uint32_t>(x * 5); });
         fourBit.palette.resize(16);
         for (std::uint32_t i = 0; i < 16; ++i)
             fourBit.palette[i] = i * 0x111111;
         QTest::newRow("4 bit") << fixtures::makeDib(fourBit) << Picture{3, 1, {0xFF000000, 0xFF555555, 0xFFAAAAAA}};
 
         // Only two colours in the table: index 2 has none and shows black.
-        DibSpec shortTable = spec(3, 1, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });
+        DibShape shortTable = shape(3, 1, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });
         shortTable.colorsUsed = 2;
         shortTable.palette = {0xFF0000, 0x00FF00};
         QTest::newRow("index beyond the colour table") << fixtures::makeDib(shortTable)
                                                        << Picture{3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF000000}};
 
-        QTest::newRow("16 bit, 5-5-5") << fixtures::makeDib(spec(2, 1, 16, [](int x, int) { return x ? 0x7C00u : 0x001Fu; }))
+        QTest::newRow("16 bit, 5-5-5") << fixtures::makeDib(shape(2, 1, 16, [](int x, int) { return x ? 0x7C00u : 0x001Fu; }))
                                        << Picture{2, 1, {0xFF0000FF, 0xFFFF0000}};
 
-        DibSpec masks565 = spec(3, 1, 16, [](int x, int) { return std::array{0xF800u, 0x07E0u, 0x001Fu}[x]; });
+        DibShape masks565 = shape(3, 1, 16, [](int x, int) { return std::array{0xF800u, 0x07E0u, 0x001Fu}[x]; });
         masks565.compression = 3;
         masks565.masks = {0xF800, 0x07E0, 0x001F};
         QTest::newRow("16 bit, 5-6-5 masks") << fixtures::makeDib(masks565)
                                              << Picture{3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}};
 
         // A bitmap's fourth byte is not alpha: the picture stays opaque.
-        QTest::newRow("32 bit") << fixtures::makeDib(spec(2, 1, 32, [](int x, int) { return x ? 0x00123456u : 0x80ABCDEFu; }))
+        QTest::newRow("32 bit") << fixtures::makeDib(shape(2, 1, 32, [](int x, int) { return x ? 0x00123456u : 0x80ABCDEFu; }))
                                 << Picture{2, 1, {0xFFABCDEF, 0xFF123456}};
 
-        DibSpec masks32 = spec(1, 1, 32, [](int, int) { return 0x11223344u; });
+        DibShape masks32 = shape(1, 1, 32, [](int, int) { return 0x11223344u; });
         masks32.compression = 3;
         masks32.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
         QTest::newRow("32 bit, swapped masks") << fixtures::makeDib(masks32) << Picture{1, 1, {0xFF443322}};
@@ -95,7 +95,7 @@ private slots:
 
     void iconAlphaWinsOverMask()
     {
-        DibSpec s = spec(2, 1, 32, [](int x, int) { return x ? 0x00FFFFFFu : 0x80112233u; });
+        DibShape s = shape(2, 1, 32, [](int x, int) { return x ? 0x00FFFFFFu : 0x80112233u; });
         s.masked = [](int, int) { return false; };
         QCOMPARE(vandrel::dib::decodeIconImage(view(fixtures::makeDib(s))), std::optional<Picture>(Picture{2, 1, {0x80112233, 0x00FFFFFF}}));
 
@@ -108,7 +108,7 @@ private slots:
     void refuses_data()
     {
         QTest::addColumn<Bytes>("dib");
-        const DibSpec plain = spec(4, 4, 24, [](int, int) { return 0u; });
+        const DibShape plain = shape(4, 4, 24, [](int, int) { return 0u; });
         const auto withField = [&](std::size_t at, std::uint32_t value, bool wide = true) {
             Bytes b = fixtures::makeDib(plain);
             for (std::size_t i = 0; i < (wide ? 4u : 2u); ++i)
@@ -137,7 +137,7 @@ private slots:
         QTest::newRow("masks on 24 bits") << withField(16, 3);
         QTest::newRow("PNG compressed") << withField(16, 5);
 
-        DibSpec bigTable = spec(1, 1, 8, [](int, int) { return 0u; });
+        DibShape bigTable = shape(1, 1, 8, [](int, int) { return 0u; });
         bigTable.colorsUsed = 300;
         bigTable.palette.resize(300);
         QTest::newRow("300 colours for 8 bits") << fixtures::makeDib(bigTable);
@@ -151,7 +151,7 @@ private slots:
 
     void refusesIconsWithoutMaskOrUpsideDown()
     {
-        DibSpec s = spec(2, 2, 8, [](int, int) { return 0u; });
+        DibShape s = shape(2, 2, 8, [](int, int) { return 0u; });
         s.masked = [](int, int) { return false; };
         const Bytes whole = fixtures::makeDib(s);
         const Bytes noMask(whole.begin(), whole.end() - 8); // both mask rows

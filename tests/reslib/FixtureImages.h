@@ -8,9 +8,9 @@
 namespace fixtures {
 
 // Five wide, so each row carries padding; four colours of a short table.
-inline DibSpec bitmap8()
+inline DibShape bitmap8()
 {
-    DibSpec s;
+    DibShape s;
     s.width = 5;
     s.height = 3;
     s.bitCount = 8;
@@ -20,10 +20,10 @@ inline DibSpec bitmap8()
     return s;
 }
 
-inline DibSpec bitmap24(bool topDown)
+inline DibShape bitmap24(bool topDown)
 {
     static const std::uint32_t colors[2][3] = {{0x102030, 0x405060, 0x708090}, {0xA0B0C0, 0xD0E0F0, 0x123456}};
-    DibSpec s;
+    DibShape s;
     s.width = 3;
     s.height = 2;
     s.bitCount = 24;
@@ -36,11 +36,11 @@ inline DibSpec bitmap24(bool topDown)
 inline IconImage smallIcon()
 {
     IconImage image;
-    image.spec.width = 16;
-    image.spec.height = 16;
-    image.spec.bitCount = 32;
-    image.spec.value = [](int, int) { return 0xFF00FF00u; };
-    image.spec.masked = [](int, int) { return false; };
+    image.shape.width = 16;
+    image.shape.height = 16;
+    image.shape.bitCount = 32;
+    image.shape.value = [](int, int) { return 0xFF00FF00u; };
+    image.shape.masked = [](int, int) { return false; };
     return image;
 }
 
@@ -48,14 +48,14 @@ inline IconImage smallIcon()
 inline IconImage standardIcon()
 {
     IconImage image;
-    image.spec.width = 32;
-    image.spec.height = 32;
-    image.spec.bitCount = 8;
-    image.spec.colorsUsed = 2;
-    image.spec.palette = {0x000000, 0xFFFF00};
+    image.shape.width = 32;
+    image.shape.height = 32;
+    image.shape.bitCount = 8;
+    image.shape.colorsUsed = 2;
+    image.shape.palette = {0x000000, 0xFFFF00};
     const auto inside = [](int x, int y) { return x >= 8 && x < 24 && y >= 8 && y < 24; };
-    image.spec.value = [inside](int x, int y) { return inside(x, y) ? 1u : 0u; };
-    image.spec.masked = [inside](int x, int y) { return !inside(x, y); };
+    image.shape.value = [inside](int x, int y) { return inside(x, y) ? 1u : 0u; };
+    image.shape.masked = [inside](int x, int y) { return !inside(x, y); };
     return image;
 }
 
@@ -63,12 +63,12 @@ inline IconImage standardIcon()
 inline IconImage arrowCursor()
 {
     IconImage image;
-    image.spec.width = 32;
-    image.spec.height = 32;
-    image.spec.bitCount = 1;
-    image.spec.palette = {0x000000, 0xFFFFFF};
-    image.spec.value = [](int x, int y) { return x == y ? 1u : 0u; };
-    image.spec.masked = [](int x, int y) { return x > y; };
+    image.shape.width = 32;
+    image.shape.height = 32;
+    image.shape.bitCount = 1;
+    image.shape.palette = {0x000000, 0xFFFFFF};
+    image.shape.value = [](int x, int y) { return x == y ? 1u : 0u; };
+    image.shape.masked = [](int x, int y) { return x > y; };
     image.hotspotX = 3;
     image.hotspotY = 4;
     return image;
