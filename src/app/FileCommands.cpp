@@ -16,14 +16,6 @@ QString captionFor(const QString& path)
     return QStringLiteral("Vandrel - [") + path + QStringLiteral("]");
 }
 
-// Files read from these formats would be written back as Diablo files under
-// their own name, which the reader then decodes at another offset.
-bool isReadOnlyFormat(const QString& path)
-{
-    const QString ext = itemfile::extensionOf(path);
-    return ext == QLatin1String("MIF") || ext == QLatin1String("DIE");
-}
-
 } // namespace
 
 QString proposedName(const QString& currentFileName)
@@ -74,7 +66,7 @@ void Reload_Click(Editor& ed)
 
 void Save_Click(Editor& ed)
 {
-    if (ed.s.CurrentFileName.isEmpty() || isReadOnlyFormat(ed.s.CurrentFileName))
+    if (ed.s.CurrentFileName.isEmpty() || itemfile::isReadOnlyFormat(ed.s.CurrentFileName))
         SaveAs_Click(ed);
     else
         itemfile::Save_ItemFile(ed, ed.s.CurrentFileName);

@@ -37,6 +37,14 @@ inline constexpr FormatInfo Formats[] = {
 // The last three characters of a path, upper-cased.
 inline QString extensionOf(const QString& path) { return path.right(3).toUpper(); }
 
+// Formats the editor reads but never writes: a Diablo file saved under such
+// a name would be decoded at another record offset when read back.
+inline bool isReadOnlyFormat(const QString& path)
+{
+    const QString ext = extensionOf(path);
+    return ext == QLatin1String("MIF") || ext == QLatin1String("DIE");
+}
+
 inline const FormatInfo* formatOf(const QString& path)
 {
     const QString ext = extensionOf(path);

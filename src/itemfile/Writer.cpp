@@ -12,11 +12,6 @@ namespace vandrel::itemfile {
 
 namespace {
 
-bool isReadOnlyFormat(const QString& ext)
-{
-    return ext == QLatin1String("MIF") || ext == QLatin1String("DIE");
-}
-
 QByteArray header(bool hellfire)
 {
     QByteArray h = hellfire ? QByteArray(HifHeaderText) : QByteArray(ItmHeaderText);
@@ -74,9 +69,7 @@ void Save_ItemFile(Editor& ed, const QString& path)
     ed.s.CancelSave = false;
     if (path.isEmpty())
         return;
-    // The reader decodes these names at another record offset: a Diablo file
-    // written under such a name would not read back as saved.
-    if (isReadOnlyFormat(ext)) {
+    if (isReadOnlyFormat(path)) {
         ed.error(QStringLiteral("Error: Vandrel does not write *.%1 files; save the item as a Diablo (*.Itm) or Hellfire (*.Hif) item file.")
                      .arg(path.right(3)));
         return;
