@@ -130,6 +130,9 @@ void frmMain::buildClientArea()
             QPalette pal = notice->palette();
             pal.setColor(QPalette::WindowText, Qt::red);
             notice->setPalette(pal);
+            // Sized before it is first shown: a word-wrapped label shown
+            // without a size lays out its text to work one out, for nothing.
+            notice->setGeometry(pxRect(c.left, c.top, c.width, c.height));
             bindVisibility(control<Label>(c.name), notice);
             w = notice;
             break;
