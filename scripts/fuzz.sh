@@ -35,7 +35,9 @@ options_for() {
 
 passed=0 failed=0
 for target in "${targets[@]}"; do
-  work="$(mktemp -d)"
+  # Two targets write a file for every input: a folder in memory, where there
+  # is one, spares the disk and runs about a fifth more inputs.
+  work="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
   findings="$FUZZ_BUILD/findings/$target"
   mkdir -p "$work/corpus" "$work/tmp" "$findings"
   status=0
