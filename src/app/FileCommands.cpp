@@ -34,6 +34,7 @@ void New_Click(Editor& ed)
     ed.s.CurrentFileName.clear();
     ed.f.Caption.setCaption(QStringLiteral("Vandrel"));
     ed.f.Reload.setEnabled(false);
+    ed.setItemGame(Game::Diablo);
     ed.Reset_Fields();
     ed.freshSeeds();
     ed.s.LoadingFields = 0;

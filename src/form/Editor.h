@@ -5,6 +5,7 @@
 #include "form/State.h"
 
 #include <functional>
+#include <vector>
 
 namespace vandrel {
 
@@ -35,6 +36,18 @@ struct Editor {
         std::function<void()> Show_GraphicPicture;
         std::function<void()> Show_SpellPicture;
     } hooks;
+
+    // Whoever shows the item as a game shows it (its pictures, its
+    // description) listens here; called after the game really changed.
+    std::vector<std::function<void()>> itemGameListeners;
+    void setItemGame(Game g)
+    {
+        if (g == s.ItemGame)
+            return;
+        s.ItemGame = g;
+        for (const auto& listener : itemGameListeners)
+            call(listener);
+    }
 
     // Calls a hook when one is wired; a missing one does nothing.
     static void call(const std::function<void()>& f)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/Game.h"
+
 #include <QString>
 
 #include <array>
@@ -52,6 +54,10 @@ struct State {
     bool GraphicDllFound = false;
     bool CancelSave = false;
     bool FirstWordFound = false;
+    // Hellfire after a *.hif file was read or saved, Diablo after any other
+    // file and after New Item; the user may switch it to see the item as the
+    // other game shows it.  Set it through Editor::setItemGame.
+    Game ItemGame = Game::Diablo;
 
     std::int16_t LastGraphic = -1;
     std::int16_t LastItemPlacement = -1;

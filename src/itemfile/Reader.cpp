@@ -85,6 +85,8 @@ void Load_ItemFile(Editor& ed, const QString& path)
                               .arg(contents.bytes.size())
                               .arg(needed));
 
+    // Before the fields: their pictures follow the game of the item.
+    ed.setItemGame(format->diablo ? Game::Diablo : Game::Hellfire);
     decodeRecord(ed, QByteArrayView(contents.bytes).sliced(format->recordStart), *format);
 
     Fields& f = ed.f;

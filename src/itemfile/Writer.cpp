@@ -89,7 +89,8 @@ void Save_ItemFile(Editor& ed, const QString& path)
         failure = writeOverStart(path, std::get<QByteArray>(image));
     ed.s.LoadingFields = 0;
     if (!failure.isEmpty())
-        ed.error(QStringLiteral("Error: ") + failure);
+        return ed.error(QStringLiteral("Error: ") + failure);
+    ed.setItemGame(ext == QLatin1String("HIF") ? Game::Hellfire : Game::Diablo);
 }
 
 } // namespace vandrel::itemfile

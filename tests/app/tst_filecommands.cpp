@@ -1,5 +1,7 @@
 #include "app/FileCommands.h"
 #include "data/Settings.h"
+#include "itemfile/Reader.h"
+#include "itemfile/Writer.h"
 #include "support/RecordBuilder.h"
 #include "support/StartedEditor.h"
 
@@ -220,6 +222,37 @@ private slots:
         app::About_Click(*ed);
         QCOMPARE(ed.prompts.quitCalls, 1);
         QCOMPARE(ed.prompts.aboutShown, 1);
+    }
+
+    // The game an item is shown as follows the file last read or saved; a
+    // read that fails keeps it, and listeners hear of real changes only.
+    void itemGameFollowsTheFilesOfTheRun()
+    {
+        StartedEditor ed;
+        int heard = 0;
+        ed->itemGameListeners.push_back([&heard] { ++heard; });
+        const QString hif = ed.writeFile("a.hif", RecordBuilder().hif());
+        const QString itm = ed.writeFile("b.itm", RecordBuilder().itm());
+        const QString shortHif = ed.writeFile("c.hif", RecordBuilder().hif().left(100));
+        QCOMPARE(ed->s.ItemGame, Game::Diablo);
+
+        itemfile::Load_ItemFile(*ed, hif);
+        QCOMPARE(ed->s.ItemGame, Game::Hellfire);
+        itemfile::Load_ItemFile(*ed, hif);
+        QCOMPARE(heard, 1);
+        itemfile::Load_ItemFile(*ed, itm);
+        QCOMPARE(ed->s.ItemGame, Game::Diablo);
+        itemfile::Save_ItemFile(*ed, ed.path("d.HIF"));
+        QCOMPARE(ed->s.ItemGame, Game::Hellfire);
+        itemfile::Load_ItemFile(*ed, shortHif);
+        itemfile::Load_ItemFile(*ed, itm + ".missing");
+        QCOMPARE(ed->s.ItemGame, Game::Hellfire);
+        app::New_Click(*ed);
+        QCOMPARE(ed->s.ItemGame, Game::Diablo);
+        itemfile::Save_ItemFile(*ed, ed.path("e.hif"));
+        itemfile::Save_ItemFile(*ed, ed.path("f.txt"));
+        QCOMPARE(ed->s.ItemGame, Game::Diablo);
+        QCOMPARE(heard, 6);
     }
 };
 
