@@ -1,0 +1,63 @@
+// A saved game's inner files from a stranger: the codec and the readers of
+// the `game` and stash files.
+//
+// The input is tried three ways: as an encoded inner file (decoded with the
+// single-player password, and on success read as a `game` file), as a decoded
+// `game` file, and as a decoded stash of either game.  A valid checksum is out
+// of the fuzzer's reach, so the encoder's output is decoded as well.
+
+#include "FuzzSupport.h"
+
+#include "saves/GameFile.h"
+#include "saves/SaveCodec.h"
+
+#include <QByteArrayView>
+#include <QSet>
+
+namespace {
+
+using namespace vandrel::saves;
+
+void checkListing(const std::variant<SaveContents, QString>& result)
+{
+    if (const QString* why = std::get_if<QString>(&result)) {
+        FUZZ_CHECK(!why->isEmpty() && !why->contains(QLatin1Char('\n')));
+        return;
+    }
+    const SaveContents& c = std::get<SaveContents>(result);
+    const int size = c.hellfire ? 372 : 368;
+    QSet<QString> seen;
+    for (const SavedItem& item : c.items) {
+        FUZZ_CHECK(item.record.size() == size);
+        FUZZ_CHECK(!seen.contains(item.slot));
+        seen.insert(item.slot);
+        FUZZ_CHECK(findSlot(c, item.slot) == &item);
+        storedName(item.record);
+        storedIdentifiedName(item.record);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+    const auto decoded = decodeInnerFile(input, SinglePlayerPassword);
+    if (const QByteArray* plain = std::get_if<QByteArray>(&decoded)) {
+        FUZZ_CHECK(plain->size() <= input.size() && !plain->isEmpty());
+        checkListing(parseGameFile(*plain));
+    }
+
+    checkListing(parseGameFile(input));
+    checkListing(parseStashFile(input, false));
+    checkListing(parseStashFile(input, true));
+
+    if (!input.isEmpty()) {
+        const QByteArray encoded = encodeInnerFile(input, SinglePlayerPassword);
+        FUZZ_CHECK(encoded.size() == (input.size() + 63) / 64 * 64 + 8);
+        const auto back = decodeInnerFile(encoded, SinglePlayerPassword);
+        FUZZ_CHECK(std::holds_alternative<QByteArray>(back) && std::get<QByteArray>(back) == input);
+    }
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "saves/SaveCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace vandrel::saves {
+
+namespace {
+
+constexpr int Block = XSha1::BlockSize;
+constexpr int FooterSize = 8;
+
+// The games XOR this with the password's hash to make the codec's key block:
+// it is what the C library's rand() yields, seeded with 0x7058, from its 72nd
+// byte on (one byte per call).
+constexpr std::array<std::uint8_t, Block> KeyConstant = {
+    0xbf, 0x2f, 0x63, 0xad, 0xd0, 0x56, 0x27, 0xf7, 0x6e, 0x43, 0x47, 0x27, 0x70, 0xc7, 0x5b, 0x42,
+    0x58, 0xac, 0x1e, 0xea, 0xca, 0x50, 0x7d, 0x28, 0x43, 0x93, 0xee, 0x68, 0x07, 0xf3, 0x03, 0xc5,
+    0x5b, 0xf6, 0x3f, 0x87, 0xf5, 0xc9, 0x28, 0xea, 0xb1, 0x26, 0x9d, 0x22, 0x85, 0x7a, 0x6a, 0x9b,
+    0xb7, 0x48, 0x1a, 0x85, 0x4d, 0xc8, 0x0d, 0x90, 0xc6, 0xd5, 0xca, 0xf4, 0x07, 0x06, 0x95, 0xb5,
+};
+
+void putWord(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+    p[2] = std::uint8_t(v >> 16);
+    p[3] = std::uint8_t(v >> 24);
+}
+
+std::uint32_t getWord(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// The mask for one block is the hash state before the block, its 20 bytes
+// repeated over the 64.
+void applyMask(std::uint8_t* block, const XSha1::Digest& state)
+{
+    for (int i = 0; i < Block / 4; ++i)
+        putWord(block + 4 * i, getWord(block + 4 * i) ^ state[i % 5]);
+}
+
+} // namespace
+
+XSha1::Digest codecStart(std::string_view password)
+{
+    std::array<std::uint8_t, Block> block{};
+    for (int i = 0; i < Block; ++i)
+        block[i] = password.empty() ? 0 : std::uint8_t(password[i % password.size()]);
+    XSha1 passwordHash;
+    passwordHash.absorb(block.data());
+    const XSha1::Digest& d = passwordHash.state();
+
+    std::array<std::uint8_t, Block> key = KeyConstant;
+    for (int i = 0; i < Block / 4; ++i)
+        putWord(key.data() + 4 * i, getWord(key.data() + 4 * i) ^ d[(i + 3) % 5]);
+    XSha1 keyHash;
+    keyHash.absorb(key.data());
+    return keyHash.state();
+}
+
+} // namespace vandrel::saves
+
+namespace vandrel::saves {
+
+QByteArray encodeInnerFile(QByteArrayView plain, std::string_view password)
+{
+    const qsizetype blocks = (plain.size() + Block - 1) / Block;
+    QByteArray out(blocks * Block + FooterSize, '\0');
+    auto* dst = reinterpret_cast<std::uint8_t*>(out.data());
+    XSha1 hash(codecStart(password));
+    for (qsizetype b = 0; b < blocks; ++b) {
+        std::array<std::uint8_t, Block> chunk{};
+        const qsizetype take = std::min<qsizetype>(Block, plain.size() - b * Block);
+        std::memcpy(chunk.data(), plain.data() + b * Block, size_t(take));
+        const XSha1::Digest mask = hash.state();
+        hash.absorb(chunk.data()); // the games hash the plain text
+        applyMask(chunk.data(), mask);
+        std::memcpy(dst + b * Block, chunk.data(), Block);
+    }
+    std::uint8_t* footer = dst + blocks * Block;
+    putWord(footer, hash.state()[0]);
+    footer[4] = 0;
+    footer[5] = std::uint8_t(plain.size() - (blocks - 1) * Block);
+    return out;
+}
+
+QString describe(DecodeFailure failure)
+{
+    switch (failure) {
+    case DecodeFailure::BadLength: return QStringLiteral("its length is not that of an encoded save file");
+    case DecodeFailure::ErrorFlag: return QStringLiteral("the game marked it as badly written");
+    case DecodeFailure::BadLastLength: return QStringLiteral("its stated length is impossible");
+    case DecodeFailure::WrongChecksum: return QStringLiteral("it does not decode (damaged, or not a single-player save)");
+    }
+    return {};
+}
+
+std::variant<QByteArray, DecodeFailure> decodeInnerFile(QByteArrayView encoded, std::string_view password)
+{
+    const qsizetype total = encoded.size();
+    if (total <= FooterSize || (total - FooterSize) % Block != 0)
+        return DecodeFailure::BadLength;
+    const qsizetype blocks = (total - FooterSize) / Block;
+    const auto* src = reinterpret_cast<const std::uint8_t*>(encoded.data());
+    const std::uint8_t* footer = src + blocks * Block;
+    if (footer[4] != 0)
+        return DecodeFailure::ErrorFlag;
+    const int last = footer[5];
+    if (last < 1 || last > Block)
+        return DecodeFailure::BadLastLength;
+
+    QByteArray plain(blocks * Block, '\0');
+    auto* dst = reinterpret_cast<std::uint8_t*>(plain.data());
+    XSha1 hash(codecStart(password));
+    for (qsizetype b = 0; b < blocks; ++b) {
+        std::uint8_t* chunk = dst + b * Block;
+        std::memcpy(chunk, src + b * Block, Block);
+        applyMask(chunk, hash.state());
+        hash.absorb(chunk);
+    }
+    if (getWord(footer) != hash.state()[0])
+        return DecodeFailure::WrongChecksum;
+    plain.truncate(total - FooterSize - Block + last);
+    return plain;
+}
+
+} // namespace vandrel::saves

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace vandrel::saves {
+
+// One item as a save holds it: where the hero keeps it, and the game's whole
+// item record (368 bytes from Diablo, 372 from Hellfire), byte for byte.
+struct SavedItem {
+    QString slot; // "body/head", "inventory/3", "belt/0", "stash/12", ...
+    QByteArray record;
+};
+
+// What a save holds that the editor cares about.
+struct SaveContents {
+    bool hellfire = false;  // Hellfire records and numbering
+    bool shareware = false;
+    QString hero;           // empty for a stash
+    qint64 gold = 0;
+    std::vector<SavedItem> items; // occupied slots only, in the game's order
+};
+
+// The two names a record stores: the one shown before and after identifying.
+QString storedName(const QByteArray& record);
+QString storedIdentifiedName(const QByteArray& record);
+
+const SavedItem* findSlot(const SaveContents& contents, const QString& slot);
+
+} // namespace vandrel::saves
