@@ -90,10 +90,10 @@ QByteArray encodeInnerFile(QByteArrayView plain, std::string_view password)
 QString describe(DecodeFailure failure)
 {
     switch (failure) {
-    case DecodeFailure::BadLength: return QStringLiteral("its length is not that of an encoded save file");
-    case DecodeFailure::ErrorFlag: return QStringLiteral("the game marked it as badly written");
-    case DecodeFailure::BadLastLength: return QStringLiteral("its stated length is impossible");
-    case DecodeFailure::WrongChecksum: return QStringLiteral("it does not decode (damaged, or not a single-player save)");
+    case DecodeFailure::BadLength: return QStringLiteral("has a length no encoded file has");
+    case DecodeFailure::ErrorFlag: return QStringLiteral("is marked as badly written by the game");
+    case DecodeFailure::BadLastLength: return QStringLiteral("states an impossible length");
+    case DecodeFailure::WrongChecksum: return QStringLiteral("does not decode (damaged, or not a single-player save)");
     }
     return {};
 }

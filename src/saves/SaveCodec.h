@@ -31,6 +31,7 @@ enum class DecodeFailure {
     BadLastLength,  // the footer's last-block length is not 1..64
     WrongChecksum,  // another password, or damaged bytes
 };
+// Says what is wrong, to follow "the game file".
 QString describe(DecodeFailure failure);
 
 // Every length is checked before it is used; the result is never longer than

@@ -1,0 +1,92 @@
+#include "saves/SavedGame.h"
+
+#include "saves/GameFile.h"
+#include "saves/SaveCodec.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <string_view>
+
+namespace vandrel::saves {
+
+namespace {
+
+// The inner file decoded with the first password that fits.  Retail and
+// shareware saves differ only in the password; the magic inside tells them
+// apart afterwards.
+std::variant<QByteArray, QString> decodeWithAny(const QByteArray& encoded, const char* name,
+                                                std::initializer_list<std::string_view> passwords)
+{
+    DecodeFailure failure = DecodeFailure::WrongChecksum;
+    for (const std::string_view password : passwords) {
+        auto decoded = decodeInnerFile(encoded, password);
+        if (QByteArray* plain = std::get_if<QByteArray>(&decoded))
+            return std::move(*plain);
+        failure = std::get<DecodeFailure>(decoded);
+        if (failure != DecodeFailure::WrongChecksum)
+            break; // the same for every password
+    }
+    return QStringLiteral("the %1 file %2").arg(QLatin1String(name), describe(failure));
+}
+
+std::variant<SaveContents, QString> readStash(const QString& fileName, const InnerFiles& files)
+{
+    const QString lower = fileName.toLower();
+    const bool hellfire = lower.endsWith(QLatin1String(".hsv"));
+    const bool shareware = lower.contains(QLatin1String("spawn"));
+    // A stash may hold a single-player and a multiplayer half, each with the
+    // password of its mode of play.
+    struct Half {
+        const char* name;
+        std::string_view password;
+    };
+    const std::array<Half, 2> halves{{
+        {"spstashitems", shareware ? SharewareSinglePlayerPassword : SinglePlayerPassword},
+        {"mpstashitems", shareware ? SharewareMultiPlayerPassword : MultiPlayerPassword},
+    }};
+    for (const Half& half : halves) {
+        const InnerFiles::Read read = files.read(half.name);
+        if (std::holds_alternative<InnerFiles::Missing>(read))
+            continue;
+        if (const QString* why = std::get_if<QString>(&read))
+            return *why;
+        auto plain = decodeWithAny(std::get<QByteArray>(read), half.name, {half.password});
+        if (const QString* why = std::get_if<QString>(&plain))
+            return *why;
+        auto contents = parseStashFile(std::get<QByteArray>(plain), hellfire);
+        if (SaveContents* c = std::get_if<SaveContents>(&contents))
+            c->shareware = shareware;
+        return contents;
+    }
+    return QStringLiteral("the stash holds no items file");
+}
+
+} // namespace
+
+bool isStashFileName(const QString& fileName)
+{
+    return QFileInfo(fileName).fileName().toLower().startsWith(QLatin1String("stash"));
+}
+
+std::variant<SaveContents, QString> readSave(const QString& fileName, const InnerFiles& files)
+{
+    if (isStashFileName(fileName))
+        return readStash(fileName, files);
+
+    const InnerFiles::Read game = files.read("game");
+    if (const QString* why = std::get_if<QString>(&game))
+        return *why;
+    if (std::holds_alternative<InnerFiles::Missing>(game)) {
+        const InnerFiles::Read hero = files.read("hero");
+        if (std::holds_alternative<InnerFiles::Missing>(hero))
+            return QStringLiteral("this is not a saved game: it holds no hero");
+        return QString::fromLatin1(PackedOnly);
+    }
+    auto plain = decodeWithAny(std::get<QByteArray>(game), "game", {SinglePlayerPassword, SharewareSinglePlayerPassword});
+    if (const QString* why = std::get_if<QString>(&plain))
+        return *why;
+    return parseGameFile(std::get<QByteArray>(plain));
+}
+
+} // namespace vandrel::saves

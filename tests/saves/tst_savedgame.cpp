@@ -1,0 +1,141 @@
+#include "saves/SaveCodec.h"
+#include "saves/SavedGame.h"
+#include "support/SaveBuilder.h"
+
+#include <QMap>
+#include <QTest>
+
+using namespace vandrel::saves;
+using vandrel::test::GameFileBuilder;
+using vandrel::test::itemRecord;
+using vandrel::test::stashFile;
+
+namespace {
+
+// A save's inner files by name, already encoded.
+class MapFiles final : public InnerFiles {
+public:
+    QMap<QByteArray, QByteArray> files;
+    QString failure; // every read fails with this when set
+
+    MapFiles& add(const char* name, const QByteArray& plain, std::string_view password = SinglePlayerPassword)
+    {
+        files.insert(name, encodeInnerFile(plain, password));
+        return *this;
+    }
+    Read read(const char* name) const override
+    {
+        if (!failure.isEmpty())
+            return failure;
+        const auto it = files.find(name);
+        if (it == files.end())
+            return Missing{};
+        return *it;
+    }
+};
+
+QString failureOf(const std::variant<SaveContents, QString>& r)
+{
+    return std::holds_alternative<QString>(r) ? std::get<QString>(r) : QString();
+}
+
+} // namespace
+
+class TestSavedGame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void heroSave_data()
+    {
+        QTest::addColumn<QByteArray>("magic");
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("Diablo") << QByteArray("RETL") << QByteArray(SinglePlayerPassword.data());
+        QTest::newRow("Hellfire") << QByteArray("HELF") << QByteArray(SinglePlayerPassword.data());
+        QTest::newRow("shareware") << QByteArray("SHAR") << QByteArray(SharewareSinglePlayerPassword.data());
+    }
+    void heroSave()
+    {
+        QFETCH(QByteArray, magic);
+        QFETCH(QByteArray, password);
+        GameFileBuilder game(magic.constData());
+        const QByteArray ring = itemRecord(game.recordSize(), "Ring");
+        MapFiles files;
+        files.add("hero", QByteArray(1266, '\0'), password.toStdString());
+        files.add("game", game.hero("Aldric").body(1, ring).bytes(), password.toStdString());
+        const auto result = readSave(QStringLiteral("/saves/single_0.sv"), files);
+        QVERIFY2(std::holds_alternative<SaveContents>(result), qPrintable(failureOf(result)));
+        const SaveContents& c = std::get<SaveContents>(result);
+        QCOMPARE(c.hero, QStringLiteral("Aldric"));
+        QCOMPARE(c.items.size(), size_t(1));
+        QCOMPARE(c.items[0].slot, QStringLiteral("body/left-ring"));
+        QCOMPARE(c.items[0].record, ring);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("says");
+        // 0 multiplayer, 1 nothing, 2 game with the multiplayer password,
+        // 3 wrong magic, 4 the archive fails, 5 stash without items
+        QTest::newRow("multiplayer") << "multi_0.sv" << 0 << QString::fromLatin1(PackedOnly);
+        QTest::newRow("empty archive") << "single_0.sv" << 1 << "holds no hero";
+        QTest::newRow("other password") << "single_0.sv" << 2 << "the game file does not decode";
+        QTest::newRow("wrong magic") << "single_0.sv" << 3 << "known game's mark";
+        QTest::newRow("archive fails") << "single_0.sv" << 4 << "disk on fire";
+        QTest::newRow("empty stash") << "stash.sv" << 1 << "the stash holds no items";
+    }
+    void refusals()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, which);
+        QFETCH(QString, says);
+        MapFiles files;
+        switch (which) {
+        case 0: files.add("hero", QByteArray(1266, '\0'), MultiPlayerPassword); break;
+        case 2: files.add("game", GameFileBuilder("RETL").bytes(), MultiPlayerPassword); break;
+        case 3: files.add("game", GameFileBuilder("RETL").bytes().replace(0, 4, "XXXX")); break;
+        case 4: files.failure = QStringLiteral("disk on fire"); break;
+        default: break;
+        }
+        const QString why = failureOf(readSave(fileName, files));
+        QVERIFY2(why.contains(says), qPrintable(why));
+        QVERIFY(!why.contains(QLatin1Char('\n')));
+    }
+
+    void stashes_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("half");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<bool>("hellfire");
+        QTest::addColumn<bool>("shareware");
+        QTest::newRow("Diablo") << "stash.sv" << QByteArray("spstashitems") << QByteArray("xrgyrkj1") << false << false;
+        QTest::newRow("Hellfire") << "/x/STASH.HSV" << QByteArray("spstashitems") << QByteArray("xrgyrkj1") << true << false;
+        QTest::newRow("shareware") << "stash_spawn.sv" << QByteArray("spstashitems") << QByteArray("adslhfb1") << false << true;
+        QTest::newRow("multiplayer half") << "stash.sv" << QByteArray("mpstashitems") << QByteArray("szqnlsk1") << false << false;
+    }
+    void stashes()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, half);
+        QFETCH(QByteArray, password);
+        QFETCH(bool, hellfire);
+        QFETCH(bool, shareware);
+        const QByteArray axe = itemRecord(hellfire ? 372 : 368, "Axe");
+        MapFiles files;
+        files.add(half.constData(), stashFile(7, {axe}), password.toStdString());
+        const auto result = readSave(fileName, files);
+        QVERIFY2(std::holds_alternative<SaveContents>(result), qPrintable(failureOf(result)));
+        const SaveContents& c = std::get<SaveContents>(result);
+        QCOMPARE(c.hellfire, hellfire);
+        QCOMPARE(c.shareware, shareware);
+        QCOMPARE(c.gold, 7);
+        QCOMPARE(c.items.size(), size_t(1));
+        QCOMPARE(c.items[0].slot, QStringLiteral("stash/0"));
+        QCOMPARE(c.items[0].record, axe);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSavedGame)
+#include "tst_savedgame.moc"
