@@ -3,6 +3,8 @@
 
 #include "app/Startup.h"
 #include "cli/HeadlessSession.h"
+#include "describe/Describe.h"
+#include "describe/FieldMembers.h"
 #include "editing/Checks.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
@@ -85,6 +87,34 @@ void CheckFieldsNone(benchmark::State& state)
         vandrel::editing::Check_Fields(session.editor(), none);
 }
 BENCHMARK(CheckFieldsNone)->Unit(benchmark::kMicrosecond);
+
+// What the live preview does after every edit: the members from the fields,
+// then the game's box for a magic sword with both affixes.
+void DescribeItem(benchmark::State& state)
+{
+    vandrel::cli::HeadlessSession session(fixture().dir.path());
+    session.start();
+    vandrel::itemfile::Load_ItemFile(session.editor(), fixture().hif);
+    for (auto _ : state) {
+        const auto d = vandrel::describe::describeItem(vandrel::describe::membersFromFields(session.editor().f),
+                                                       vandrel::Game::Hellfire);
+        benchmark::DoNotOptimize(d.lines.data());
+    }
+}
+BENCHMARK(DescribeItem)->Unit(benchmark::kMicrosecond);
+
+void DescribeMembersOnly(benchmark::State& state)
+{
+    vandrel::cli::HeadlessSession session(fixture().dir.path());
+    session.start();
+    vandrel::itemfile::Load_ItemFile(session.editor(), fixture().hif);
+    const auto m = vandrel::describe::membersFromFields(session.editor().f);
+    for (auto _ : state) {
+        const auto d = vandrel::describe::describeItem(m, vandrel::Game::Hellfire);
+        benchmark::DoNotOptimize(d.lines.data());
+    }
+}
+BENCHMARK(DescribeMembersOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

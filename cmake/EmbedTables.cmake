@@ -1,0 +1,26 @@
+# cmake -DOUTPUT=file.cpp -DTABLES="a.tsv;b.tsv" -P EmbedTables.cmake
+# Writes a source file that holds each tab-separated table line by line, so
+# the program reads the game's facts from the same files as the tools do.
+# One raw string per line keeps every literal short and needs no escaping.
+set(body "// Generated from the game tables by cmake/EmbedTables.cmake; do not edit.\n")
+string(APPEND body "#include \"describe/EmbeddedTables.h\"\n\nnamespace vandrel::describe {\n\nnamespace {\n")
+set(lookup "")
+set(n 0)
+foreach(table IN LISTS TABLES)
+  file(READ "${table}" content)
+  string(REPLACE "\r" "" content "${content}")
+  string(REGEX REPLACE "\n+$" "" content "${content}")
+  string(FIND "${content}" ")tsv" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${table} holds the text ')tsv', which ends a raw string")
+  endif()
+  string(REPLACE "\n" ")tsv\",\n    R\"tsv(" content "${content}")
+  string(APPEND body "const char* const table${n}[] = {\n    R\"tsv(${content})tsv\",\n};\n")
+  get_filename_component(name "${table}" NAME)
+  string(APPEND lookup "    if (name == \"${name}\")\n        return table${n};\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND body "\n} // namespace\n\nstd::span<const char* const> embeddedTable(std::string_view name)\n{\n${lookup}    return {};\n}\n\n} // namespace vandrel::describe\n")
+file(WRITE "${OUTPUT}.new" "${body}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")

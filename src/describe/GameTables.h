@@ -1,0 +1,60 @@
+#pragma once
+
+#include "describe/TextPattern.h"
+#include "form/Game.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace vandrel::describe {
+
+// How a power's line departs from its plain pattern.
+enum class PowerRule {
+    Plain,
+    ResistCap,       // "75% MAX" in place of the number from 75 on
+    BlankUnlessAbove0, // a single blank unless the number is positive
+    SpellLevels,     // worded from the signed level change, per game
+};
+
+struct PowerText {
+    QString enumName;
+    PowerRule rule = PowerRule::Plain;
+    std::optional<TextPattern> pattern;   // none for SpellLevels
+    std::vector<std::uint32_t> choiceBits; // _iFlags bit of each {a|b|c} word, in order
+};
+
+struct UniqueItem {
+    QString name;
+    std::vector<int> powers; // the power ids the game applies, in table order
+};
+
+// The game tables the description reads, for one game.
+struct GameTable {
+    std::array<std::optional<PowerText>, 128> powers; // by id 0..127
+    std::map<int, std::vector<TextPattern>> misc;     // by _iMiscId; missing = no lines
+    std::vector<std::optional<UniqueItem>> uniques;   // by _iUid
+    std::vector<QString> spells;                      // by _iSpell
+};
+
+struct GameTables {
+    std::array<GameTable, 2> games; // Diablo, Hellfire
+    std::optional<TextPattern> fallback; // "Another ability (NW)"
+    QString error; // empty when every table read cleanly
+
+    const GameTable& of(Game g) const { return games[g == Game::Hellfire ? 1 : 0]; }
+};
+
+// The tables built into the program, read once on first use.
+const GameTables& gameTables();
+
+// Reads tables from their lines (header first); exposed for the tests.
+GameTables readGameTables(std::span<const char* const> powerTexts, std::span<const char* const> miscTexts,
+                          std::span<const char* const> uniqueItems, std::span<const char* const> spells);
+
+} // namespace vandrel::describe
