@@ -2,6 +2,7 @@
 
 #include "ui/AboutBox.h"
 #include "ui/Bindings.h"
+#include "ui/ItemDescription.h"
 #include "ui/PickList.h"
 #include "ui/PictureView.h"
 #include "ui/Pictures.h"
@@ -51,6 +52,7 @@ frmMain::frmMain(const QString& programDir) : m_ed(std::make_unique<Editor>()), 
     buildClientArea();
     buildMenus();
     bindCaption(ed.f.Caption, this);
+    m_description = new ItemDescription(ed, this, menuBar(), findChild<PictureView*>(QStringLiteral("GraphicImage")));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The pictures stored with the window design, shown until the first

@@ -17,6 +17,8 @@ namespace vandrel::ui {
 
 // The main window: a view of the editor's fields, built from the layout
 // tables, with the File and Help menus.  It owns the editing session.
+class ItemDescription;
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
 
     Editor& editor() { return *m_ed; }
     frmAbout* aboutBox() const { return m_about; }
+    ItemDescription* itemDescription() const { return m_description; }
     void centreOnScreen();
 
 protected:
@@ -46,6 +49,7 @@ private:
     app::QSettingsStore m_settings;
     FixedRandom m_random;
     QPointer<frmAbout> m_about;
+    ItemDescription* m_description = nullptr;
     bool m_unloaded = false;
     // Declared last, so destroyed first: every widget-to-editor connection
     // ends before the editor goes.

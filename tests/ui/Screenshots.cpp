@@ -3,11 +3,13 @@
 // PNG files in OUTDIR.  Run it under xvfb-run (tools/screenshots.sh).
 
 #include "ui/AboutBox.h"
+#include "ui/ItemDescription.h"
 #include "ui/Appearance.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QSettings>
@@ -73,6 +75,18 @@ int main(int argc, char** argv)
         }
         tab->selectPage(start);
     }
+
+    // The game's box for the item: the View window and the picture's tool tip.
+    ui::ItemDescription* description = window.itemDescription();
+    description->showWindow();
+    if (!QTest::qWaitForWindowExposed(description->window()))
+        return 1;
+    ok = save(description->window(), out, QStringLiteral("item-description.png")) && ok;
+    description->window()->close();
+    auto* picture = window.findChild<QWidget*>(QStringLiteral("GraphicImage"));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), picture->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(picture, &help);
+    ok = save(description->toolTipBox(), out, QStringLiteral("item-description-tooltip.png")) && ok;
 
     auto* about = new ui::frmAbout(&window);
     about->show();

@@ -377,9 +377,10 @@ private slots:
                                 {"space2", "", {}},
                                 {"Exit", "E&xit", QKeySequence("Ctrl+X")}};
         const QList<QAction*> top = m_w->window->menuBar()->actions();
-        QCOMPARE(top.size(), 2);
+        QCOMPARE(top.size(), 3);
         QCOMPARE(top[0]->text(), QString("&File"));
-        QCOMPARE(top[1]->text(), QString("&Help"));
+        QCOMPARE(top[1]->text(), QString("&View"));
+        QCOMPARE(top.last()->text(), QString("&Help"));
         const QList<QAction*> actions = top[0]->menu()->actions();
         QCOMPARE(actions.size(), file.size());
         for (int i = 0; i < file.size(); ++i) {
@@ -400,7 +401,12 @@ private slots:
         for (int k = 1; k <= 4; ++k)
             QVERIFY(!recent[k]->isVisible());
 
-        const QList<QAction*> help = top[1]->menu()->actions();
+        const QList<QAction*> view = top[1]->menu()->actions();
+        QCOMPARE(view.size(), 1);
+        QCOMPARE(view[0]->text(), QString("Item &Description"));
+        QCOMPARE(view[0]->shortcut(), QKeySequence("Ctrl+D"));
+
+        const QList<QAction*> help = top.last()->menu()->actions();
         QCOMPARE(help.size(), 1);
         QCOMPARE(help[0]->text(), QString("&About Vandrel"));
     }

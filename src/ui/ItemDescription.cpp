@@ -1,0 +1,140 @@
+#include "ui/ItemDescription.h"
+
+#include "describe/Describe.h"
+#include "describe/FieldMembers.h"
+#include "ui/ItemBoxView.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace vandrel::ui {
+
+ItemDescriptionWindow::ItemDescriptionWindow(Editor& ed, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_ed(ed), m_diablo(new QRadioButton(tr("&Diablo"), this)),
+      m_hellfire(new QRadioButton(tr("&Hellfire"), this)), m_boxes(new ItemBoxView(true, this))
+{
+    setObjectName(QStringLiteral("ItemDescriptionWindow"));
+    setWindowTitle(tr("Item Description"));
+    m_diablo->setObjectName(QStringLiteral("GameDiablo"));
+    m_hellfire->setObjectName(QStringLiteral("GameHellfire"));
+    auto* group = new QButtonGroup(this);
+    group->addButton(m_diablo);
+    group->addButton(m_hellfire);
+
+    auto* games = new QHBoxLayout;
+    auto* label = new QLabel(tr("Show as the game shows it in:"), this);
+    games->addWidget(label);
+    games->addWidget(m_diablo);
+    games->addWidget(m_hellfire);
+    games->addStretch();
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(games);
+    column->addWidget(m_boxes, 0, Qt::AlignHCenter);
+    column->addStretch();
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The switch sets the item's game, which the pictures follow as well.
+    connect(m_diablo, &QRadioButton::clicked, this, [this] { m_ed.setItemGame(Game::Diablo); });
+    connect(m_hellfire, &QRadioButton::clicked, this, [this] { m_ed.setItemGame(Game::Hellfire); });
+    refresh();
+}
+
+void ItemDescriptionWindow::refresh()
+{
+    const bool hellfire = m_ed.s.ItemGame == Game::Hellfire;
+    m_diablo->setChecked(!hellfire);
+    m_hellfire->setChecked(hellfire);
+    m_boxes->setDescription(describe::describeItem(describe::membersFromFields(m_ed.f), m_ed.s.ItemGame));
+}
+
+ItemDescription::ItemDescription(Editor& ed, QWidget* window, QMenuBar* menuBar, QWidget* picture)
+    : QObject(window), m_ed(ed), m_parent(window)
+{
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(0);
+    connect(&m_refresh, &QTimer::timeout, this, &ItemDescription::refresh);
+
+    // Every change of any control reaches the view through its update
+    // callback; ours runs after the widget binding's.
+    for (Control* c : ed.f.controls()) {
+        c->viewUpdate = [previous = std::move(c->viewUpdate), this] {
+            if (previous)
+                previous();
+            if (!m_refresh.isActive())
+                m_refresh.start();
+        };
+    }
+    ed.itemGameListeners.push_back([this] { refresh(); });
+
+    auto* view = new QMenu(tr("&View"), menuBar);
+    view->setObjectName(QStringLiteral("View"));
+    const QList<QAction*> titles = menuBar->actions();
+    menuBar->insertMenu(titles.isEmpty() ? nullptr : titles.last(), view);
+    m_action = view->addAction(tr("Item &Description"));
+    m_action->setObjectName(QStringLiteral("ItemDescription"));
+    m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(m_action, &QAction::triggered, this, &ItemDescription::showWindow);
+
+    m_toolTip = new QWidget(window, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_toolTip->setObjectName(QStringLiteral("ItemDescriptionToolTip"));
+    m_toolTipBoxes = new ItemBoxView(false, m_toolTip);
+    auto* fit = new QVBoxLayout(m_toolTip);
+    fit->setContentsMargins(0, 0, 0, 0);
+    fit->addWidget(m_toolTipBoxes);
+    fit->setSizeConstraint(QLayout::SetFixedSize);
+    picture->installEventFilter(this);
+}
+
+describe::Description ItemDescription::describe() const
+{
+    return describe::describeItem(describe::membersFromFields(m_ed.f), m_ed.s.ItemGame);
+}
+
+void ItemDescription::showWindow()
+{
+    if (!m_window)
+        m_window = new ItemDescriptionWindow(m_ed, m_parent);
+    m_window->refresh();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void ItemDescription::refresh()
+{
+    m_refresh.stop();
+    if (m_window && m_window->isVisible())
+        m_window->refresh();
+    if (m_toolTip->isVisible())
+        m_toolTipBoxes->setDescription(describe());
+}
+
+bool ItemDescription::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        m_toolTipBoxes->setDescription(describe());
+        m_toolTip->adjustSize();
+        m_toolTip->move(static_cast<QHelpEvent*>(event)->globalPos() + QPoint(16, 16));
+        m_toolTip->show();
+        return true;
+    }
+    case QEvent::Leave:
+    case QEvent::Hide:
+    case QEvent::MouseButtonPress:
+        m_toolTip->hide();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vandrel::ui
