@@ -10,6 +10,7 @@ VANDREL_PACKAGES=(
   qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   binutils-mingw-w64-x86-64
+  libstorm-dev
   clang libclang-rt-14-dev
 )
 
