@@ -130,8 +130,9 @@ constexpr Check Checks[] = {
     range("MaxDur", &F::MaxDur, incl(0), excl(256)),
     range("RecDamage", &F::RecDamage, excl(-Two24), excl(Two24)),
     range("ChanceToHit", &F::ChanceToHit, excl(-Two24), excl(Two24)),
+    range("TargetAC", &F::TargetAC, excl(-Two24), excl(Two24)),
 };
-static_assert(std::size(Checks) == 61);
+static_assert(std::size(Checks) == 62);
 
 // Written so that a NaN fails and an infinity (a number too large for a
 // double) lies outside every finite bound.

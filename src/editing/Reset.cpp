@@ -53,6 +53,7 @@ constexpr Step Steps[] = {
          "0"),
     index("ShowStUnList"),
     text("MinFireDamage MaxFireDamage MinLightningDamage MaxLightningDamage", "0"),
+    text("TargetAC", "0"),
     lastIndex("PrefixList", &State::LastPrefix), // its click gives Prefix its code
     lastIndex("SuffixList", &State::LastSuffix),
     text("NameType1", "0"),
@@ -66,7 +67,7 @@ constexpr Step Steps[] = {
     text("ItemClass", "0"),
     index("ItemClassList"),
 };
-static_assert(std::size(Steps) == 27);
+static_assert(std::size(Steps) == 28);
 
 template <class T>
 T& field(Editor& ed, QStringView name, Control::Kind kind)

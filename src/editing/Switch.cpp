@@ -15,6 +15,7 @@ constexpr TextField Fields::*Stats[] = {
     &Fields::ExtraDamage,       &Fields::PlusDamage,         &Fields::MinFireDamage,    &Fields::MaxFireDamage,
     &Fields::MinLightningDamage, &Fields::MaxLightningDamage, &Fields::ArmorClass,       &Fields::ArmorClassBonus,
     &Fields::CurrentDur,        &Fields::MaxDur,             &Fields::RecDamage,        &Fields::ChanceToHit,
+    &Fields::TargetAC,
 };
 
 } // namespace

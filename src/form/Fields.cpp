@@ -9,6 +9,7 @@ Fields::Fields()
               &NotUsed2, &MArrows, &NotUsed4, &Bear, &NotUsed5, &Bat, &Vampire, &Leech,
               &Blood, &Readyness, &Swiftness, &Speed, &Haste, &Balance, &Stability, &Harmony,
               &FastBlock, &Thunder, &Thorns, &Curruption, &Thieves, &NotUsed6, &Demons, &AllResist}
+    , m_hellfireBits{&Devastation, &Decay, &Peril, &Jesters, &Doppel, &DemonAC, &UndeadAC}
     , m_lastFiles{&LastFile0, &LastFile1, &LastFile2, &LastFile3, &LastFile4}
 {
 }

@@ -106,6 +106,7 @@ struct Fields {
     TextField MaxLightningDamage{registry, "MaxLightningDamage", "0", 0};
     TextField ArmorClass{registry, "ArmorClass", "0", 9};
     TextField ArmorClassBonus{registry, "ArmorClassBonus", "0", 9};
+    TextField TargetAC{registry, "TargetAC", "0", 9};
     TextField CurrentDur{registry, "CurrentDur", "0", 4};
     TextField MaxDur{registry, "MaxDur", "0", 4};
     TextField RecDamage{registry, "RecDamage", "0", 9};
@@ -146,6 +147,14 @@ struct Fields {
     CheckField Demons{registry, "Demons", "40 - +200% Damage To Demons"};
     CheckField AllResist{registry, "AllResist", "80 - All Restance = 0"};
 
+    // Tab4 "Hellfire": the Hellfire effect bits beside Doppel (bit 0x10)
+    CheckField Devastation{registry, "Devastation", "01 - Devastation"};
+    CheckField Decay{registry, "Decay", "02 - Decay"};
+    CheckField Peril{registry, "Peril", "04 - Peril"};
+    CheckField Jesters{registry, "Jesters", "08 - Jester's"};
+    CheckField DemonAC{registry, "DemonAC", "20 - +AC vs Demons"};
+    CheckField UndeadAC{registry, "UndeadAC", "40 - +AC vs Undead"};
+
     // Controls the logic shows, hides or fills
     Label GraphicText[2]{{registry, "GraphicText(0)"}, {registry, "GraphicText(1)"}};
     PictureBox GraphicImage{registry, "GraphicImage"};
@@ -175,6 +184,8 @@ struct Fields {
     const std::array<TextField*, 20>& keys() const { return m_keys; }
     // The flag boxes in record bit order: byte 216 mask 0x01 first.
     const std::array<CheckField*, 32>& flags() const { return m_flags; }
+    // The Hellfire effect bits in bit order, mask 0x01 first; Doppel is 0x10.
+    const std::array<CheckField*, 7>& hellfireBits() const { return m_hellfireBits; }
     const std::array<MenuEntry*, 5>& lastFiles() const { return m_lastFiles; }
 
     Control* find(QStringView name) const;
@@ -183,6 +194,7 @@ struct Fields {
 private:
     std::array<TextField*, 20> m_keys;
     std::array<CheckField*, 32> m_flags;
+    std::array<CheckField*, 7> m_hellfireBits;
     std::array<MenuEntry*, 5> m_lastFiles;
 };
 

@@ -129,8 +129,9 @@ void decodeRecord(Editor& ed, QByteArrayView record, const FormatInfo& format)
             for (int bit = 0; bit < 32; ++bit)
                 f.flags()[static_cast<size_t>(bit)]->setValue((byteAt(e.offset + bit / 8) >> (bit % 8)) & 1);
             break;
-        case Codec::Doppel:
-            (f.*e.check).setValue(b == 16 ? 1 : 0);
+        case Codec::HellfireBits:
+            for (size_t bit = 0; bit < f.hellfireBits().size(); ++bit)
+                f.hellfireBits()[bit]->setValue((b >> bit) & 1);
             break;
         }
     }
@@ -255,9 +256,14 @@ private:
             m_out.append(bytes, 4);
             return true;
         }
-        case Codec::Doppel:
-            m_out.push_back(static_cast<char>((f.*e.check).value() == 1 ? 16 : 0));
+        case Codec::HellfireBits: {
+            int bits = 0;
+            for (size_t bit = 0; bit < f.hellfireBits().size(); ++bit)
+                if (f.hellfireBits()[bit]->value() == 1)
+                    bits |= 1 << bit;
+            m_out.push_back(static_cast<char>(bits));
             return true;
+        }
         }
         return fail(QStringLiteral("Unknown record entry."));
     }

@@ -24,7 +24,7 @@ enum class Codec {
                      // list when one is named, else of the field itself
     ItemClass,       // byte in the game's numbering; written from its list
     Flags,           // 32 flag bits
-    Doppel,          // Hellfire tail: exactly 16 means checked
+    HellfireBits,    // the Hellfire tail's seven effect bits; 0x80 and up mean nothing
 };
 
 struct RecordEntry {
@@ -103,7 +103,9 @@ inline constexpr auto Record = [] {
         T(316, 4, Signed32, &F::MaxFireDamage),
         T(320, 4, Signed32, &F::MinLightningDamage),
         T(324, 4, Signed32, &F::MaxLightningDamage),
-        Z(328, 4),
+        // Armour piercing: the suffixes of piercing, puncturing and bashing
+        // and two uniques set it; every other item holds 0.
+        T(328, 4, Signed32, &F::TargetAC),
         T(332, 1, CodeByte, &F::Prefix),
         T(333, 1, CodeByte, &F::Suffix), Z(334, 2),
         T(336, 4, Signed32, &F::Key19),
@@ -116,8 +118,8 @@ inline constexpr auto Record = [] {
         T(355, 1, Byte, &F::VitalityRequired),
         C(356, 1, Check, &F::Usable), Z(357, 3),
         TL(360, ItemClass, &F::ItemClass, &F::ItemClassList), Z(361, 7),
-        // Hellfire tail
-        C(368, 1, Doppel, &F::Doppel), Z(369, 3),
+        // Hellfire tail: the game keeps seven effect bits in a four-byte number
+        RecordEntry{368, 1, HellfireBits}, Z(369, 3),
     };
 }();
 

@@ -64,7 +64,7 @@ void TestChecks::rangeEdges_data()
         {keys(1, 18) + QStringList{"ResistFire", "ResistLightning", "ResistMagic", "CurrentDur", "MaxDur"}, 0, false, 256, true},
         {QStringList{"Key19", "Key20", "StrenghtBonus", "DexterityBonus", "VitalityBonus", "MinDamage", "MaxDamage",
                      "ExtraDamage", "PlusDamage", "MinFireDamage", "MaxFireDamage", "MinLightningDamage",
-                     "MaxLightningDamage", "ArmorClass", "ArmorClassBonus", "RecDamage", "ChanceToHit"},
+                     "MaxLightningDamage", "ArmorClass", "ArmorClassBonus", "RecDamage", "ChanceToHit", "TargetAC"},
          -Two24, true, Two24, true},
         {{"LightRad", "StrenghtRequired", "MagicRequired", "DexterityRequired", "VitalityRequired", "HitPointBonus",
           "ManaBonus"},

@@ -25,7 +25,7 @@ const QStringList StatFields{
     "DexterityRequired", "VitalityRequired",   "HitPointBonus", "ManaBonus",        "MinDamage",
     "MaxDamage",         "ExtraDamage",        "PlusDamage",    "MinFireDamage",    "MaxFireDamage",
     "MinLightningDamage", "MaxLightningDamage", "ArmorClass",   "ArmorClassBonus",  "CurrentDur",
-    "MaxDur",            "RecDamage",          "ChanceToHit"};
+    "MaxDur",            "RecDamage",          "ChanceToHit",   "TargetAC"};
 
 void row(const QString& field, Event e, const QStringList& checks, int graphic = 0, int spell = 0)
 {
@@ -78,7 +78,9 @@ void TestHandlers::checkNames_data()
     EditorFixture fx;
     for (const CheckField* flag : fx.ed.f.flags())
         row(flag->name(), Event::Click, {});
-    for (const char* box : {"Identified", "Usable", "Doppel", "Indest"})
+    for (const CheckField* bit : fx.ed.f.hellfireBits())
+        row(bit->name(), Event::Click, {});
+    for (const char* box : {"Identified", "Usable", "Indest"})
         row(box, Event::Click, {});
     for (const char* text : {"IDGold", "Key1", "UIDName", "MaxDur"})
         row(text, Event::Change, {});

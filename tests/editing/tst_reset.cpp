@@ -20,7 +20,7 @@ private slots:
 
 namespace {
 
-// Every field away from an empty item, the switch and Doppelgangers on.
+// Every field away from an empty item, the switch and the Hellfire bits on.
 void dirty(EditorFixture& fx)
 {
     fx.loading([&] {
@@ -50,7 +50,7 @@ void TestReset::resetsEveryField()
     const QHash<QString, int> indexes{{"ItemPlacement", fx.ed.s.LastItemPlacement},
                                       {"PrefixList", fx.ed.s.LastPrefix},
                                       {"SuffixList", fx.ed.s.LastSuffix}};
-    const QSet<QString> untouched{"Indest", "Doppel"};
+    const QSet<QString> untouched{"Indest", "Doppel", "Devastation", "Decay", "Peril", "Jesters", "DemonAC", "UndeadAC"};
     for (const Control* c : fx.ed.f.controls()) {
         const QString& name = c->name();
         if (c->kind() == Control::Kind::Text)

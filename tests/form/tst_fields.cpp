@@ -86,9 +86,12 @@ private slots:
             check += c->kind() == Control::Kind::Check;
         }
         QCOMPARE(list, 15);
-        QCOMPARE(check, 32 + 4);
+        QCOMPARE(check, 32 + 4 + 6);
         QCOMPARE(f.flags()[0], &f.Infra);
         QCOMPARE(f.flags()[31], &f.AllResist);
+        QCOMPARE(f.hellfireBits()[0], &f.Devastation);
+        QCOMPARE(f.hellfireBits()[4], &f.Doppel);
+        QCOMPARE(f.hellfireBits()[6], &f.UndeadAC);
         QCOMPARE(f.keys()[19]->name(), QStringLiteral("Key20"));
         QCOMPARE(f.Key19.maxLength(), 0);
         QCOMPARE(f.IDName.text(), QStringLiteral("Identified Name"));

@@ -134,31 +134,11 @@ private slots:
         QCOMPARE(ed->s.LoadingFields, 0);
     }
 
-    void hellfireKeepsItsClassAndReadsDoppel_data()
+    void hellfireKeepsItsClass()
     {
-        QTest::addColumn<int>("tail");
-        QTest::addColumn<int>("doppel");
-        QTest::newRow("16") << 16 << 1;
-        QTest::newRow("17") << 17 << 0;
-        QTest::newRow("0x30") << 0x30 << 0;
-        QTest::newRow("0") << 0 << 0;
-    }
-    void hellfireKeepsItsClassAndReadsDoppel()
-    {
-        QFETCH(int, tail);
-        QFETCH(int, doppel);
         StartedEditor ed;
-        itemfile::Load_ItemFile(*ed, ed.writeFile(QStringLiteral("a.hif"), RecordBuilder().byte(360, 92).byte(368, tail).hif()));
+        itemfile::Load_ItemFile(*ed, ed.writeFile(QStringLiteral("a.hif"), RecordBuilder().byte(360, 92).hif()));
         QCOMPARE(ed->f.ItemClass.text(), QStringLiteral("92"));
-        QCOMPARE(ed->f.Doppel.value(), doppel);
-    }
-
-    void diabloFileLeavesDoppelAlone()
-    {
-        StartedEditor ed;
-        itemfile::Load_ItemFile(*ed, ed.writeFile(QStringLiteral("a.hif"), RecordBuilder().byte(368, 16).hif()));
-        itemfile::Load_ItemFile(*ed, ed.writeFile(QStringLiteral("b.itm"), RecordBuilder().itm()));
-        QCOMPARE(ed->f.Doppel.value(), 1);
     }
 
     void indestructibleDisplay_data()

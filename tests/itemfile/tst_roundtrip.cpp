@@ -33,7 +33,7 @@ public:
         r.byte(190, pick(0, 5));                      // item code
         r.byte(192, pick(0, hellfire ? 226 : 167));   // graphic
         r.int32(196, pick(0, 16777215)).int32(200, pick(0, 16777215));
-        for (int offset : {204, 208, 212, 244, 248, 252, 256, 260, 264, 268, 292, 296, 312, 316, 320, 324, 336, 344})
+        for (int offset : {204, 208, 212, 244, 248, 252, 256, 260, 264, 268, 292, 296, 312, 316, 320, 324, 328, 336, 344})
             r.int32(offset, pick(-16777215, 16777215));
         for (int offset : {272, 276, 280})
             r.int32(offset, pick(0, 255));            // resistances
@@ -54,7 +54,7 @@ public:
         r.byte(356, pick(0, 1));
         if (hellfire) {
             r.byte(360, pick(0, 166));
-            r.byte(368, pick(0, 1) ? 16 : 0);
+            r.byte(368, pick(0, 127));                // the seven effect bits
         } else {
             r.byte(360, pick(0, 156));
         }

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(int(uchar(ed.readFile(QStringLiteral("a.hif"))[28 + 360])), code);
     }
 
-    void doppelOnlyInHellfire()
+    void effectBitsOnlyInHellfire()
     {
         StartedEditor ed;
         ed->f.Doppel.setValue(1);
