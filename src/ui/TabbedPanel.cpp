@@ -3,12 +3,81 @@
 #include <QFrame>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace vandrel::ui {
 
-TabbedPanel::TabbedPanel(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
+namespace {
+
+// One row of tabs that always fits its panel: when the captions and the
+// style's padding would overrun the panel, every tab gives up the same share
+// of its padding, never of its caption.  Panels whose tabs fit keep the
+// style's own tabs.
+class FittingTabBar final : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        int natural = 0;
+        for (int i = 0; i < count(); ++i)
+            natural += QTabBar::tabSizeHint(i).width();
+        const int room = parentWidget()->width();
+        if (natural <= room)
+            return size;
+        const int cut = (natural - room + count() - 1) / count();
+        const int caption = fontMetrics().horizontalAdvance(tabText(index)) + MinPadding;
+        size.setWidth(std::max(caption, size.width() - cut));
+        return size;
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!tight())
+            return QTabBar::paintEvent(event);
+        QStylePainter painter(this);
+        for (int i = 0; i < count(); ++i)
+            if (i != currentIndex())
+                paintTab(painter, i);
+        // The tab in front overlaps its neighbours.
+        if (currentIndex() >= 0)
+            paintTab(painter, currentIndex());
+    }
+
+private:
+    static constexpr int MinPadding = 8; // pixels around a caption, both sides together
+
+    bool tight() const
+    {
+        for (int i = 0; i < count(); ++i)
+            if (tabRect(i).width() < QTabBar::tabSizeHint(i).width())
+                return true;
+        return false;
+    }
+
+    void paintTab(QStylePainter& painter, int index) const
+    {
+        QStyleOptionTab option;
+        initStyleOption(&option, index);
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        // The style keeps its full padding inside the label; the label gets
+        // back the room its tab gave up, so that the caption is drawn whole.
+        const int given = QTabBar::tabSizeHint(index).width() - option.rect.width();
+        option.rect.adjust(-given / 2, 0, given - given / 2, 0);
+        painter.drawControl(QStyle::CE_TabBarTabLabel, option);
+    }
+};
+
+} // namespace
+
+TabbedPanel::TabbedPanel(QWidget* parent) : QWidget(parent), m_bar(new FittingTabBar(this))
 {
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);

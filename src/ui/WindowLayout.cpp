@@ -12,8 +12,9 @@ constexpr int L = ListHeight;
 constexpr int C = CheckHeight;
 
 // Rows in keyboard focus order: the name strip (its "Unidentified" page first),
-// the pages of Tab2, the flag boxes and "Other" of Tab4, Tab3, Tab5, and the
-// seed fields last.  (The window moves VitalityRequired to the very end.)
+// the pages of Tab2, the flag boxes, "Other" and "Hellfire" of Tab4, Tab3,
+// Tab5, and the seed fields last.  (The window moves VitalityRequired to the
+// very end.)
 constexpr ControlRow ControlTable[] = {
     // name                 kind       container  left  top   width height tool tip                                   label               label left, width
     {"UIDName",             K::Text,   "Frame2",   660,  240, 5475, T, "Unidentified Name",                     "Name",              120,  495},
@@ -95,6 +96,14 @@ constexpr ControlRow ControlTable[] = {
     {"Usable",              K::Check,  "Frame15",  120,  720, 1155, C, "Can Use Item"},
     {"LightRad",            K::Text,   "Frame15",  120, 1020,  435, T, "Light Radius of Item",                  "Light Radius %",    660, 1335},
 
+    // Doppelgangers, bit 0x10 of the same byte, stays on "Other".
+    {"Devastation",         K::Check,  "Frame22",  120,  180, 1575, C, "5% Chance of Triple Damage"},
+    {"Decay",               K::Check,  "Frame22",  120,  420, 1215, C, "Damage Bonus that Shrinks with Use"},
+    {"Peril",               K::Check,  "Frame22",  120,  660, 1095, C, "Double Damage to Monsters, Hurts You Too"},
+    {"Jesters",             K::Check,  "Frame22",  120,  900, 1275, C, "Random Damage"},
+    {"DemonAC",             K::Check,  "Frame22",  120, 1140, 1815, C, "Extra Armor Class Against Demons"},
+    {"UndeadAC",            K::Check,  "Frame22",  120, 1380, 1815, C, "Extra Armor Class Against Undead"},
+
     {"StrenghtBonus",       K::Text,   "Frame5",   120,  180,  855, T, "Takes or Adds to Strenght",             "Strenght",         1080,  675},
     {"MagicBonus",          K::Text,   "Frame5",   120,  540,  855, T, "Takes or Adds to Magic",                "Magic",            1080,  555},
     {"DexterityBonus",      K::Text,   "Frame5",   120,  900,  855, T, "Takes or Adds to Dexterity",            "Dexterity",        1080,  735},
@@ -119,6 +128,7 @@ constexpr ControlRow ControlTable[] = {
     {"MaxLightningDamage",  K::Text,   "Frame8",   120, 1260,  855, T, "Maximum Lightning Damage of Item",      "Max Lightning Damage", 1080, 1815},
     {"ArmorClass",          K::Text,   "Frame14",  120,  180,  855, T, "Takes or Adds to Armor Class",          "Armor Class",      1080,  915},
     {"ArmorClassBonus",     K::Text,   "Frame14",  120,  540,  855, T, "Takes or Adds xx% to Armor Class",      "Armor Class %",    1080, 1275},
+    {"TargetAC",            K::Text,   "Frame14",  120,  900,  855, T, "Lowers the armour of the monster hit",  "Target AC -",      1080,  975},
     {"CurrentDur",          K::Text,   "Frame20",  120,  180,  435, T, "Current Duribality",                    "Current Dur",       660,  855},
     {"MaxDur",              K::Text,   "Frame20",  120,  540,  435, T, "Maximum Duribality",                    "Max Dur",           660,  675},
     {"Indest",              K::Check,  "Frame20", 2580,  420, 1335, C, "Makes Item Indestructuble"},
@@ -171,6 +181,7 @@ constexpr PageRow PageTable[] = {
     {"Tab4", "C", "Frame18"},
     {"Tab4", "D", "Frame19"},
     {"Tab4", "Other", "Frame15"},
+    {"Tab4", "Hellfire", "Frame22"},
     {"Tab3", "Bonus", "Frame5"},
     {"Tab3", "Resist", "Frame9"},
     {"Tab3", "Required", "Frame6"},

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QTabBar>
 
 using namespace vandrel;
 using namespace vandrel::test;
@@ -104,6 +105,30 @@ private slots:
         QCOMPARE(ticks.n, 2);
         QCOMPARE(f.Doppel.value(), 0);
         QVERIFY(!box->isChecked());
+    }
+
+    // The Hellfire page is reached by its tab; its boxes and the armour
+    // piercing amount reach the item, and what the program sets shows.
+    void theKeptPowersOnScreen()
+    {
+        Fields& f = m_w->ed().f;
+        auto* bar = m_w->widget<QWidget>("Tab4")->findChild<QTabBar*>();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+        QCOMPARE(f.Tab4.page(), 5);
+        auto* peril = m_w->widget<QCheckBox>("Peril");
+        QVERIFY(peril->isVisible());
+        QTest::mouseClick(peril, Qt::LeftButton);
+        QCOMPARE(f.Peril.value(), 1);
+
+        f.Tab5.selectPage(2);
+        auto* piercing = m_w->widget<QLineEdit>("TargetAC");
+        QVERIFY(piercing->isVisible());
+        f.TargetAC.setText(QString());
+        QTest::keyClicks(piercing, "-12");
+        QCOMPARE(f.TargetAC.text(), QString("-12"));
+
+        f.UndeadAC.setValue(1);
+        QVERIFY(m_w->widget<QCheckBox>("UndeadAC")->isChecked());
     }
 
     // The real handlers: a list and its code field keep in step on screen.

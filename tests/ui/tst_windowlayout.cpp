@@ -134,6 +134,13 @@ const Designed Design[] = {
     {"Usable", "Frame15", 120, 720, 1155, C, "Can Use Item", NotText},
     {"LightRad", "Frame15", 120, 1020, 435, T, "Light Radius of Item", 4, "Light Radius %", 660, 1335},
 
+    {"Devastation", "Frame22", 120, 180, 1575, C, "5% Chance of Triple Damage", NotText},
+    {"Decay", "Frame22", 120, 420, 1215, C, "Damage Bonus that Shrinks with Use", NotText},
+    {"Peril", "Frame22", 120, 660, 1095, C, "Double Damage to Monsters, Hurts You Too", NotText},
+    {"Jesters", "Frame22", 120, 900, 1275, C, "Random Damage", NotText},
+    {"DemonAC", "Frame22", 120, 1140, 1815, C, "Extra Armor Class Against Demons", NotText},
+    {"UndeadAC", "Frame22", 120, 1380, 1815, C, "Extra Armor Class Against Undead", NotText},
+
     {"StrenghtBonus", "Frame5", 120, 180, 855, T, "Takes or Adds to Strenght", NoLimit, "Strenght", 1080, 675},
     {"MagicBonus", "Frame5", 120, 540, 855, T, "Takes or Adds to Magic", NoLimit, "Magic", 1080, 555},
     {"DexterityBonus", "Frame5", 120, 900, 855, T, "Takes or Adds to Dexterity", NoLimit, "Dexterity", 1080, 735},
@@ -158,6 +165,7 @@ const Designed Design[] = {
     {"MaxLightningDamage", "Frame8", 120, 1260, 855, T, "Maximum Lightning Damage of Item", NoLimit, "Max Lightning Damage", 1080, 1815},
     {"ArmorClass", "Frame14", 120, 180, 855, T, "Takes or Adds to Armor Class", 9, "Armor Class", 1080, 915},
     {"ArmorClassBonus", "Frame14", 120, 540, 855, T, "Takes or Adds xx% to Armor Class", 9, "Armor Class %", 1080, 1275},
+    {"TargetAC", "Frame14", 120, 900, 855, T, "Lowers the armour of the monster hit", 9, "Target AC -", 1080, 975},
     {"CurrentDur", "Frame20", 120, 180, 435, T, "Current Duribality", 4, "Current Dur", 660, 855},
     {"Indest", "Frame20", 2580, 420, 1335, C, "Makes Item Indestructuble", NotText},
     {"MaxDur", "Frame20", 120, 540, 435, T, "Maximum Duribality", 4, "Max Dur", 660, 675},
@@ -177,7 +185,8 @@ const DesignedTab Tabs[] = {
     {"Tab1", 60, 60, 7935, 1095, 7695, 615, {"Identified", "Unidentified"}, {"Frame3", "Frame2"}, 1},
     {"Tab2", 60, 1200, 4785, 2655, 4545, 2175, {"Item", "Item Speacal", "Magic", "Prefix/Suffix", "Unknown"},
      {"Frame12", "Frame11", "Frame16", "Frame10", "Frame21"}, 0},
-    {"Tab4", 4920, 1200, 3075, 2655, 2835, 2175, {"Speacal A", "B", "C", "D", "Other"}, {"Frame4", "Frame17", "Frame18", "Frame19", "Frame15"}, 4},
+    {"Tab4", 4920, 1200, 3075, 2655, 2835, 2175, {"Speacal A", "B", "C", "D", "Other", "Hellfire"},
+     {"Frame4", "Frame17", "Frame18", "Frame19", "Frame15", "Frame22"}, 4},
     {"Tab3", 60, 3900, 3435, 2115, 3195, 1635, {"Bonus", "Resist", "Required", "HP/Mana"}, {"Frame5", "Frame9", "Frame6", "Frame13"}, 0},
     {"Tab5", 3600, 3900, 4395, 2115, 4155, 1635, {"Damage", "Fire/Light Damage", "Armor", "Dur/Other"}, {"Frame7", "Frame8", "Frame14", "Frame20"}, 0},
 };
@@ -191,10 +200,10 @@ const QStringList FocusOrder = [] {
                       "Burning", "ExtraFireDam", "ExtraLightDam", "LoseHitPoints", "NotUsed1", "NotUsed2", "MArrows", "NotUsed4", "Bear",
                       "NotUsed5", "Bat", "Vampire", "Leech", "Blood", "Readyness", "Swiftness", "Speed", "Haste", "Balance", "Stability",
                       "Harmony", "FastBlock", "Thunder", "Thorns", "Curruption", "Thieves", "NotUsed6", "Demons", "AllResist", "Doppel",
-                      "Identified", "Usable", "LightRad", "StrenghtBonus", "MagicBonus", "DexterityBonus", "VitalityBonus", "ResistFire",
-                      "ResistLightning", "ResistMagic", "StrenghtRequired", "MagicRequired", "DexterityRequired",
+                      "Identified", "Usable", "LightRad", "Devastation", "Decay", "Peril", "Jesters", "DemonAC", "UndeadAC",
+                      "StrenghtBonus", "MagicBonus", "DexterityBonus", "VitalityBonus", "ResistFire", "ResistLightning", "ResistMagic", "StrenghtRequired", "MagicRequired", "DexterityRequired",
                       "HitPointBonus", "ManaBonus", "MinDamage", "MaxDamage", "ExtraDamage", "PlusDamage", "MinFireDamage", "MaxFireDamage",
-                      "MinLightningDamage", "MaxLightningDamage", "ArmorClass", "ArmorClassBonus", "CurrentDur", "MaxDur", "Indest",
+                      "MinLightningDamage", "MaxLightningDamage", "ArmorClass", "ArmorClassBonus", "TargetAC", "CurrentDur", "MaxDur", "Indest",
                       "RecDamage", "ChanceToHit"};
     for (int k = 1; k <= 20; ++k)
         order << QStringLiteral("Key%1").arg(k);
@@ -340,8 +349,14 @@ private slots:
                 QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= room.width(), qPrintable(box->objectName()));
             }
         }
-        for (auto* bar : m_w->window->findChildren<QTabBar*>())
-            QVERIFY2(bar->sizeHint().width() <= bar->parentWidget()->width(), qPrintable(bar->parentWidget()->objectName()));
+        // Every tab in one row inside its control, every caption whole.
+        for (auto* bar : m_w->window->findChildren<QTabBar*>()) {
+            const QString tab = bar->parentWidget()->objectName();
+            QVERIFY2(bar->sizeHint().width() <= bar->parentWidget()->width(), qPrintable(tab));
+            for (int i = 0; i < bar->count(); ++i)
+                QVERIFY2(bar->tabRect(i).width() >= bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + 8,
+                         qPrintable(tab + ": " + bar->tabText(i)));
+        }
         delete about;
     }
 
