@@ -106,20 +106,40 @@ bool parse(const QStringList& args, bool takesActions, Options& o, QString& prob
     return true;
 }
 
+void outJson(const QJsonObject& object)
+{
+    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+}
+
 void printItem(const QString& file, HeadlessSession& session, bool json)
 {
     Editor& ed = session.editor();
     if (json)
-        out(QString::fromUtf8(QJsonDocument(fileToJson(file, ed, session.prompts().messages)).toJson(QJsonDocument::Compact))
-            + QLatin1Char('\n'));
+        outJson(fileToJson(file, ed, session.prompts().messages));
     else
         out(QStringLiteral("== %1\nCaption: %2\n").arg(file, ed.f.Caption.caption()) + fieldsToText(ed.f));
+}
+
+// A file that could not be read shows none of the fields, which would be
+// another item's or the blank editor's.  Standard error already holds the
+// line that says why; JSON output gets an object that says so too.
+void printFailure(const QString& file, HeadlessSession& session, bool json)
+{
+    if (!json)
+        return;
+    const QList<MessageRequest>& messages = session.prompts().messages;
+    QString reason = QStringLiteral("the file could not be read");
+    for (const MessageRequest& m : messages)
+        if (m.title == QLatin1String("Error"))
+            reason = failureReason(m.text);
+    outJson(failureToJson(file, reason, messages));
 }
 
 // Reads one file as the editor's Load does; false when it could not be read.
 bool load(HeadlessSession& session, const QString& file)
 {
     session.prompts().messages.clear();
+    session.prompts().subject = file;
     itemfile::Load_ItemFile(session.editor(), file);
     return session.editor().f.Reload.enabled();
 }
@@ -129,6 +149,7 @@ int save(HeadlessSession& session, const QString& target)
 {
     Editor& ed = session.editor();
     const qsizetype before = session.prompts().messages.size();
+    session.prompts().subject = target;
     itemfile::Save_ItemFile(ed, target);
     if (ed.s.CancelSave)
         return ExitDeclined;
@@ -147,9 +168,12 @@ int show(const Options& o, const QString& programDir)
         return ExitFailed;
     int status = ExitOk;
     for (const QString& file : o.files) {
-        if (!load(session, file))
+        if (load(session, file)) {
+            printItem(file, session, o.json);
+        } else {
             status = ExitFailed;
-        printItem(file, session, o.json);
+            printFailure(file, session, o.json);
+        }
     }
     return status;
 }
@@ -174,7 +198,7 @@ int edit(const Options& o, const QString& programDir)
     if (!session.start())
         return ExitFailed;
     if (!load(session, o.files[0])) {
-        printItem(o.files[0], session, o.json);
+        printFailure(o.files[0], session, o.json);
         return ExitFailed;
     }
     for (const Action& action : o.actions) {

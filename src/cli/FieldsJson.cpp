@@ -29,22 +29,36 @@ QJsonObject fieldsToJson(const Fields& f)
     return out;
 }
 
+namespace {
+
+QJsonArray messagesToJson(const QList<MessageRequest>& messages)
+{
+    QJsonArray out;
+    for (const MessageRequest& m : messages)
+        out.append(QJsonObject{{"title", m.title}, {"text", m.text}});
+    return out;
+}
+
+} // namespace
+
 QJsonObject fileToJson(const QString& file, const Editor& ed, const QList<MessageRequest>& messages)
 {
-    QJsonArray msgs;
-    for (const MessageRequest& m : messages)
-        msgs.append(QJsonObject{{"title", m.title}, {"text", m.text}});
     const State& s = ed.s;
     return QJsonObject{
         {"file", file},
         {"caption", ed.f.Caption.caption()},
-        {"messages", msgs},
+        {"messages", messagesToJson(messages)},
         {"state", QJsonObject{{"CurrentFileName", s.CurrentFileName},
                               {"CurrentFileType", s.CurrentFileType},
                               {"LoadingFields", s.LoadingFields},
                               {"Reload", ed.f.Reload.enabled()}}},
         {"fields", fieldsToJson(ed.f)},
     };
+}
+
+QJsonObject failureToJson(const QString& file, const QString& reason, const QList<MessageRequest>& messages)
+{
+    return QJsonObject{{"file", file}, {"error", reason}, {"messages", messagesToJson(messages)}};
 }
 
 QString fieldsToText(const Fields& f)

@@ -14,6 +14,10 @@ QJsonObject fieldsToJson(const Fields& f);
 // The whole visible outcome of reading one file.
 QJsonObject fileToJson(const QString& file, const Editor& ed, const QList<MessageRequest>& messages);
 
+// A file that could not be read: which, why, and the messages the editor
+// showed; no fields and no state, since none of them would be the file's.
+QJsonObject failureToJson(const QString& file, const QString& reason, const QList<MessageRequest>& messages);
+
 // The same as plain "Name: value" lines, one field a line.
 QString fieldsToText(const Fields& f);
 

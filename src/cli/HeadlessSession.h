@@ -12,12 +12,19 @@
 
 namespace vandrel::cli {
 
+// The reason an error message gives, once and on one line: the window's boxes
+// begin unexpected failures with "Error: ", which a line that starts with the
+// program's name and the file makes redundant.
+QString failureReason(const QString& messageText);
+
 // Message boxes of a run without a window: each is recorded and written to
-// standard error; a question is answered as the command line says.
+// standard error, an error as "vandrel-item: FILE: reason"; a question is
+// answered as the command line says.
 class HeadlessPrompts final : public Prompts {
 public:
     QList<MessageRequest> messages;
     bool answerYes = false; // the save-time warning: No unless the user said --yes
+    QString subject;        // the file in hand, which an error is about
 
     Answer message(const MessageRequest& request) override;
     std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
@@ -42,7 +49,7 @@ class HeadlessSession {
 public:
     explicit HeadlessSession(const QString& programDir);
 
-    // False when the start-up ended the program (messages say why).
+    // False when the start-up ended the program; standard error says why.
     bool start();
 
     Editor& editor() { return *m_editor; }

@@ -33,6 +33,13 @@ Contents readWhole(const QString& path)
     return {bytes, {}};
 }
 
+// The article that reads right before a format's name: "an ITM", "a HIF".
+QString withArticle(QLatin1String extension)
+{
+    const bool vowel = QStringLiteral("AEIOU").contains(QChar(extension.front()));
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + extension;
+}
+
 void failed(Editor& ed, const QString& description)
 {
     ed.f.Reload.setEnabled(false);
@@ -80,8 +87,8 @@ void Load_ItemFile(Editor& ed, const QString& path)
     // holds half of one item and half of another.
     const qsizetype needed = format->recordStart + format->recordLength;
     if (contents.bytes.size() < needed)
-        return failed(ed, QStringLiteral("The file is too short for a %1 item file: it has %2 bytes, the format needs %3.")
-                              .arg(QLatin1String(format->extension))
+        return failed(ed, QStringLiteral("The file is too short for %1 item file: it has %2 bytes, the format needs %3.")
+                              .arg(withArticle(QLatin1String(format->extension)))
                               .arg(contents.bytes.size())
                               .arg(needed));
 

@@ -1,5 +1,6 @@
 #include "cli/CliRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -105,6 +106,65 @@ private slots:
         QCOMPARE(runCli({"edit", Examples + "/Short Sword.itm", "--set", "MinDamage=7", "--click", "MaxDamage", "-o", out}).status, 0);
         const auto r = runCli({"show", "--json", out});
         QCOMPARE(text(fieldsOf(r.out), "MinDamage"), "7");
+    }
+
+    void keptPowersByName()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("piercing.hif");
+        const auto r = runCli({"edit", Examples + "/Short Sword.itm", "--check", "Peril=1", "--check", "UndeadAC=1", "--set",
+                               "TargetAC=9", "--click", "MinDamage", "-o", out});
+        QCOMPARE(r.status, 0);
+        const QByteArray saved = contents(out);
+        QCOMPARE(saved.mid(28 + 328, 4), QByteArray::fromHex("09000000"));
+        QCOMPARE(saved.mid(28 + 368), QByteArray::fromHex("44000000"));
+    }
+
+    // A save that fails says so in one line naming the target, writes
+    // nothing, and ends with status 1; the window's "Error: " is not repeated.
+    void failedSavesWriteNothing_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("target"); // in the scratch folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("byte that does not fit") << QStringList{"--set", "MagicRequired=-1"} << "out.itm"
+                                                << "MagicRequired holds -1, which does not fit in one byte (0 to 255).";
+        QTest::newRow("missing folder") << QStringList{} << "nowhere/out.itm" << QString();
+        QTest::newRow("target is a folder") << QStringList{} << "folder.itm" << "%1 is a folder.";
+    }
+    void failedSavesWriteNothing()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("folder.itm");
+        const QString out = dir.filePath(target);
+        const auto r = runCli(QStringList{"edit", Examples + "/Short Sword.itm"} + actions + QStringList{"-o", out});
+        QCOMPARE(r.status, 1);
+        const QString err = QString::fromUtf8(r.err);
+        const QString line = "vandrel-item: " + out + ": ";
+        QVERIFY2(err.startsWith(line) && err.count('\n') == 1 && !err.contains("Error:"), qPrintable(err));
+        if (!reason.isEmpty())
+            QCOMPARE(err, line + reason.arg(out) + "\n");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QVERIFY(r.out.contains("== ")); // the item itself was read and edited
+    }
+
+    void anUnreadableItemIsNotEdited()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("missing.hif"), out = dir.filePath("out.itm");
+        auto r = runCli({"edit", missing, "--set", "Key7=3", "-o", out});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(QString::fromUtf8(r.err), "vandrel-item: " + missing + ": No such file or directory\n");
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY(!QFileInfo::exists(out));
+
+        r = runCli({"edit", "--json", missing});
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o["error"].toString(), "No such file or directory");
+        QVERIFY(!o.contains("fields"));
     }
 
     void badActionsWriteNothing_data()

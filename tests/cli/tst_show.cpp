@@ -1,12 +1,16 @@
 #include "cli/CliRunner.h"
+#include "support/RecordBuilder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
+using vandrel::test::RecordBuilder;
 using vandrel::test::runCli;
 
 namespace {
@@ -21,7 +25,7 @@ const QStringList TextFields = {
     "MagicBonus", "DexterityBonus", "VitalityBonus", "ResistFire", "ResistLightning", "ResistMagic", "StrenghtRequired",
     "MagicRequired", "DexterityRequired", "VitalityRequired", "HitPointBonus", "ManaBonus", "LightRad", "MinDamage", "MaxDamage",
     "ExtraDamage", "PlusDamage", "MinFireDamage", "MaxFireDamage", "MinLightningDamage", "MaxLightningDamage", "ArmorClass",
-    "ArmorClassBonus", "CurrentDur", "MaxDur", "RecDamage", "ChanceToHit"};
+    "ArmorClassBonus", "TargetAC", "CurrentDur", "MaxDur", "RecDamage", "ChanceToHit"};
 const QStringList ListFields = {"Graphic", "ItemTypeList", "ItemPlacement", "ItemCodeList", "TextColor", "ItemClassList",
                                 "MagicTypeList", "ShowStUnList", "SpellName", "PrefixList", "SuffixList", "NameType1List",
                                 "NameTypeSub1List", "NameType2List", "NameTypeSub2List"};
@@ -29,7 +33,15 @@ const QStringList CheckFields = {
     "Doppel", "Identified", "Usable", "Indest", "Infra", "RndLifest", "RndSpeedArr", "Burning", "ExtraFireDam", "ExtraLightDam",
     "LoseHitPoints", "NotUsed1", "NotUsed2", "MArrows", "NotUsed4", "Bear", "NotUsed5", "Bat", "Vampire", "Leech", "Blood",
     "Readyness", "Swiftness", "Speed", "Haste", "Balance", "Stability", "Harmony", "FastBlock", "Thunder", "Thorns",
-    "Curruption", "Thieves", "NotUsed6", "Demons", "AllResist"};
+    "Curruption", "Thieves", "NotUsed6", "Demons", "AllResist", "Devastation", "Decay", "Peril", "Jesters", "DemonAC", "UndeadAC"};
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write a test file");
+    return path;
+}
 
 QList<QJsonObject> jsonLines(const QByteArray& out)
 {
@@ -88,24 +100,84 @@ private slots:
         QCOMPARE(f["HitPointBonus"].toObject()["text"].toString(), "12");
     }
 
-    void failuresAreReportedAndCounted()
+    // The armour piercing amount and the Hellfire effect bits, by name.
+    void theKeptPowersShow()
     {
         QTemporaryDir dir;
-        const auto r = runCli({"show", "--json", dir.filePath("missing.itm"), Examples + "/Short Sword.itm"});
-        QCOMPARE(r.status, 1);
-        QVERIFY(r.err.startsWith("Error: Error: "));
+        const QString hif = writeFile(dir.filePath("a.hif"), RecordBuilder().int32(328, -3).byte(368, 0x11).hif());
+        const QString itm = writeFile(dir.filePath("b.itm"), RecordBuilder().int32(328, 12).itm());
+        const auto r = runCli({"show", "--json", hif, itm});
+        QCOMPARE(r.status, 0);
         const auto objects = jsonLines(r.out);
-        QCOMPARE(objects.size(), 2);
-        QCOMPARE(objects[0]["messages"].toArray().first().toObject()["title"].toString(), "Error");
-        QCOMPARE(objects[1]["messages"].toArray().size(), 0);
+        const QJsonObject a = objects[0]["fields"].toObject(), b = objects[1]["fields"].toObject();
+        QCOMPARE(a["TargetAC"].toObject()["text"].toString(), "-3");
+        QCOMPARE(b["TargetAC"].toObject()["text"].toString(), "12");
+        const QHash<QString, int> bits{{"Devastation", 1}, {"Decay", 0}, {"Peril", 0}, {"Jesters", 0},
+                                       {"Doppel", 1},      {"DemonAC", 0}, {"UndeadAC", 0}};
+        for (auto it = bits.cbegin(); it != bits.cend(); ++it) {
+            QCOMPARE(a[it.key()].toObject()["value"].toInt(), it.value());
+            QCOMPARE(b[it.key()].toObject()["value"].toInt(), it.value()); // a Diablo file leaves them
+        }
     }
 
+    // A file that cannot be read shows no fields: one line on standard error
+    // names it and says why, and with --json its object says so in place of
+    // fields.  The rest of the batch is shown; the status is 1.
+    void failuresAreReportedAndCounted_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("text") << false;
+        QTest::newRow("json") << true;
+    }
+    void failuresAreReportedAndCounted()
+    {
+        QFETCH(bool, json);
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("missing.itm");
+        const QString shortFile = writeFile(dir.filePath("short.itm"), QByteArray(40, 'x'));
+        const QString good = Examples + "/Short Sword.itm";
+        const auto r = runCli(QStringList{"show"} + (json ? QStringList{"--json"} : QStringList{}) + QStringList{missing, shortFile, good});
+        QCOMPARE(r.status, 1);
+        const QString shortReason = "The file is too short for an ITM item file: it has 40 bytes, the format needs 400.";
+        QCOMPARE(QString::fromUtf8(r.err), "vandrel-item: " + missing + ": No such file or directory\n" + "vandrel-item: " + shortFile
+                                               + ": " + shortReason + "\n");
+        if (!json) {
+            QCOMPARE(r.out.count("== "), 1);
+            QVERIFY(r.out.startsWith("== " + good.toUtf8() + "\n"));
+            return;
+        }
+        const auto objects = jsonLines(r.out);
+        QCOMPARE(objects.size(), 3);
+        QCOMPARE(objects[0].keys(), (QStringList{"error", "file", "messages"}));
+        QCOMPARE(objects[0]["file"].toString(), missing);
+        QCOMPARE(objects[0]["error"].toString(), "No such file or directory");
+        QCOMPARE(objects[0]["messages"].toArray().first().toObject()["title"].toString(), "Error");
+        QCOMPARE(objects[1]["error"].toString(), shortReason);
+        QVERIFY(!objects[1].contains("fields") && !objects[1].contains("state"));
+        QCOMPARE(objects[2]["messages"].toArray().size(), 0);
+        QVERIFY(objects[2].contains("fields"));
+    }
+
+    // Without its own data file the program does nothing, and says which file
+    // it missed or could not use.
+    void withoutItsDataFileTheProgramEnds_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << "Error 039: Ini File Not Found";
+        QTest::newRow("not Vandrel's") << QByteArray("[SpellList]\r\n0 - none\r\n")
+                                       << "not a Vandrel reference data file (its [End] section is missing or altered)";
+    }
     void withoutItsDataFileTheProgramEnds()
     {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
+        if (!data.isNull())
+            writeFile(dir.filePath("Vandrel.Txt"), data);
         const auto r = runCli({"show", "--dir", dir.path(), Examples + "/Short Sword.itm"});
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.err, QByteArray("Error: Error 039: Ini File Not Found\n"));
+        QCOMPARE(QString::fromUtf8(r.err), "vandrel-item: " + dir.filePath("Vandrel.Txt") + ": " + reason + "\n");
         QCOMPARE(r.out, QByteArray());
     }
 

@@ -102,7 +102,8 @@ private slots:
     }
 
     // A folder and a file the user may not read are refused with the
-    // system's reason; the item in the fields stays, and the next file reads.
+    // system's reason, one line each naming the file, and show no fields;
+    // the next file reads.
     void unreadableSourcesLeaveTheItem()
     {
         Workplace w;
@@ -116,15 +117,16 @@ private slots:
         QCOMPARE(run.status, 1);
         const QList<QByteArray> messages = run.err.trimmed().split('\n');
         QCOMPARE(messages.size(), 2);
-        QVERIFY2(messages[0].startsWith("Error: Error: ") && messages[0].contains("folder"), messages[0].constData());
-        QVERIFY2(messages[1].startsWith("Error: Error: ") && messages[1].size() > 14, messages[1].constData());
+        const QByteArray folderLine = "vandrel-item: " + w.dir.filePath(QStringLiteral("folder.itm")).toUtf8() + ": ";
+        QVERIFY2(messages[0].startsWith(folderLine) && messages[0].contains("folder"), messages[0].constData());
+        const QByteArray lockedLine = "vandrel-item: " + locked.toUtf8() + ": ";
+        QVERIFY2(messages[1].startsWith(lockedLine) && messages[1].size() > lockedLine.size(), messages[1].constData());
+        QVERIFY(!run.err.contains("Error:"));
 
         const QList<QByteArray> blocks = fieldBlocks(run.out);
-        QCOMPARE(blocks.size(), 4);
+        QCOMPARE(blocks.size(), 2);
         QVERIFY(blocks[0].contains("\nMinDamage: 17\n"));
-        QCOMPARE(blocks[1], blocks[0]);
-        QCOMPARE(blocks[2], blocks[0]);
-        QVERIFY(blocks[3].contains("\nMinDamage: 9\n"));
+        QVERIFY(blocks[1].contains("\nMinDamage: 9\n"));
     }
 
     // A save that cannot be made says why and leaves the target byte for
@@ -154,7 +156,8 @@ private slots:
 
         const Run run = runItemTool({QStringLiteral("convert"), QStringLiteral("--dir"), w.program, good, target}, limits);
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.startsWith("Error: Error: ") && run.err.trimmed().size() > 14, run.err.constData());
+        const QByteArray line = "vandrel-item: " + target.toUtf8() + ": ";
+        QVERIFY2(run.err.startsWith(line) && run.err.count('\n') == 1 && run.err.trimmed().size() > line.size(), run.err.constData());
         QCOMPARE(w.read(QStringLiteral("out/a.itm")), old);
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("a.itm")});
     }
