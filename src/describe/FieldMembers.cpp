@@ -109,10 +109,11 @@ ItemMembers membersFromFields(const Fields& f)
     m._iMinMag = unsignedByte(valueOf(f.MagicRequired.text()));
     m._iMinDex = signedByte(valueOf(f.DexterityRequired.text()));
     m.IDidx = int32(valueOf(f.ItemClassList.index() >= 0 ? f.ItemClassList.text() : f.ItemClass.text()));
-    // The target armour amount and the Hellfire effect bits get fields of
-    // their own later; until then the record holds 0 there.
-    m._iPLEnAc = 0;
-    m._iDamAcFlags = f.Doppel.value() == 1 ? 0x10u : 0u;
+    m._iPLEnAc = int32Of(f.TargetAC);
+    m._iDamAcFlags = 0;
+    for (size_t bit = 0; bit < f.hellfireBits().size(); ++bit)
+        if (f.hellfireBits()[bit]->value() == 1)
+            m._iDamAcFlags |= 1u << bit;
     return m;
 }
 

@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("too large") << "ArmorClass" << "1e30" << "_iAC" << -1LL;
         QTest::newRow("gold past 2^31") << "UnIDGold" << "4294967295" << "_ivalue" << -1LL;
         QTest::newRow("misc id byte") << "MagicType" << "24" << "_iMiscId" << 24LL;
+        QTest::newRow("target armour") << "TargetAC" << "-3" << "_iPLEnAc" << -3LL;
     }
     void scalingsAndSignedBytes()
     {
@@ -61,7 +62,7 @@ private slots:
             {"_iPrePower", m._iPrePower},   {"_iSufPower", m._iSufPower},   {"_iMinStr", m._iMinStr},
             {"_iMinMag", m._iMinMag},       {"_iMinDex", m._iMinDex},       {"_iSplLvlAdd", m._iSplLvlAdd},
             {"_iMinDam", m._iMinDam},       {"_iMaxDam", m._iMaxDam},       {"_iAC", m._iAC},
-            {"_ivalue", m._ivalue},         {"_iMiscId", m._iMiscId},
+            {"_ivalue", m._ivalue},         {"_iMiscId", m._iMiscId},       {"_iPLEnAc", m._iPLEnAc},
         };
         QCOMPARE(members.at(member), value);
     }
@@ -100,6 +101,10 @@ private slots:
         f.Vampire.setValue(1); // bit 14
         f.AllResist.setValue(1); // bit 31
         QCOMPARE(membersFromFields(f)._iFlags, 0x80004000u);
+        f.Devastation.setValue(1);
+        f.Doppel.setValue(1);
+        f.UndeadAC.setValue(1);
+        QCOMPARE(membersFromFields(f)._iDamAcFlags, 0x51u);
     }
 };
 
