@@ -62,6 +62,8 @@ struct ItemMembers {
     std::int32_t _iStatFlag = 0;
     std::int32_t IDidx = 0;
     std::uint32_t _iDamAcFlags = 0; // Hellfire only
+
+    friend bool operator==(const ItemMembers&, const ItemMembers&) = default;
 };
 
 } // namespace vandrel::describe

@@ -1,5 +1,12 @@
 #include "describe/Describe.h"
 #include "describe/FieldMembers.h"
+#include "describe/RecordMembers.h"
+#include "cli/HeadlessSession.h"
+#include "itemfile/Formats.h"
+#include "itemfile/Reader.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QTest>
 
@@ -93,6 +100,33 @@ private slots:
         const Description d = describeItem(m, Game::Diablo);
         QCOMPARE(d.name, QStringLiteral("Lightforge"));
         QCOMPARE(d.unique->title, QStringLiteral("Lightforge"));
+    }
+
+    // Read by the editor or taken straight from the file's record, an item
+    // gives the same members.
+    void fieldsAgreeWithTheRecord()
+    {
+        cli::HeadlessSession session(QStringLiteral(VANDREL_BINARY_DIR "/bin"));
+        QVERIFY(session.start());
+        const QDir examples(QStringLiteral(VANDREL_SOURCE_DIR "/examples"));
+        const QStringList files = examples.entryList(QDir::Files);
+        QVERIFY(files.size() >= 4);
+        for (const QString& name : files) {
+            const QString path = examples.filePath(name);
+            itemfile::Load_ItemFile(session.editor(), path);
+            QVERIFY(session.editor().f.Reload.enabled());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const itemfile::FormatInfo* format = itemfile::formatOf(path);
+            const auto fromRecord = membersFromRecord(file.readAll().sliced(format->recordStart, format->recordLength));
+            QVERIFY(fromRecord);
+            ItemMembers fromFields = membersFromFields(session.editor().f);
+            fromFields.IDidx = fromRecord->IDidx; // the editor shows Hellfire's numbering
+            QVERIFY2(fromFields == *fromRecord, qPrintable(name));
+        }
+        QVERIFY(!membersFromRecord(QByteArray(367, '\0')));
+        QCOMPARE(membersFromRecord(QByteArray(368, '\xff'))->_iMinMag, 255);
+        QCOMPARE(membersFromRecord(QByteArray(368, '\xff'))->_iMinStr, -1);
     }
 
     void flagBitsInOrder()
