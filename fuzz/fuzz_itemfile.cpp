@@ -3,11 +3,14 @@
 // saved to memory as the writer would save it.
 //
 // Input: byte 0 picks the format to read (bits 0-1: ITM, HIF, MIF, DIE) and
-// the format to save (bit 2: ITM or HIF); the rest is the file.
+// the format to save (bit 2: ITM or HIF); the rest is the file.  What was read
+// is also described as both games show it.
 
 #include "FuzzSupport.h"
 
 #include "app/Startup.h"
+#include "describe/Describe.h"
+#include "describe/FieldMembers.h"
 #include "form/Editor.h"
 #include "form/FixedRandom.h"
 #include "itemfile/Formats.h"
@@ -86,6 +89,11 @@ std::optional<QByteArray> load(Session& s, const QString& path, const QString& s
     FUZZ_CHECK(ed.f.Reload.enabled() == (s.prompts.messages == 0));
     if (!ed.f.Reload.enabled())
         return std::nullopt;
+
+    for (Game game : {Game::Diablo, Game::Hellfire}) {
+        const describe::Description d = describe::describeItem(describe::membersFromFields(ed.f), game);
+        FUZZ_CHECK(d.lines.size() <= describe::MaxBoxLines && (d.dropped.empty() || d.lines.size() == describe::MaxBoxLines));
+    }
 
     ed.Check_Fields(QStringLiteral("None"));
     ed.s.LoadingFields = 3;
