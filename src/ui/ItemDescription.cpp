@@ -90,6 +90,7 @@ ItemDescription::ItemDescription(Editor& ed, QWidget* window, QMenuBar* menuBar,
     fit->addWidget(m_toolTipBoxes);
     fit->setSizeConstraint(QLayout::SetFixedSize);
     picture->installEventFilter(this);
+    window->installEventFilter(this);
 }
 
 describe::Description ItemDescription::describe() const
@@ -118,6 +119,12 @@ void ItemDescription::refresh()
 
 bool ItemDescription::eventFilter(QObject* watched, QEvent* event)
 {
+    // The description goes with the editor's window.
+    if (watched == m_parent) {
+        if (event->type() == QEvent::Close && m_window)
+            m_window->close();
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::ToolTip: {
         m_toolTipBoxes->setDescription(describe());

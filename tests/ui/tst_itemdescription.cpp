@@ -73,6 +73,10 @@ private slots:
         QVERIFY(win->findChild<QLabel*>("BoxDropped")->font().strikeOut());
         QCOMPARE(labels(win, "BoxDroppedNote").size(), 1);
         QVERIFY(!win->findChild<QWidget*>("UniqueBox")->isVisible());
+
+        // It closes with the editor.
+        w.window->close();
+        QVERIFY(!win->isVisible());
     }
 
     void uniqueSideBoxAndStaleLines()
