@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/Actions.h"
+#include "cli/DescriptionOutput.h"
 #include "cli/FieldsJson.h"
 #include "cli/HeadlessSession.h"
 #include "itemfile/Reader.h"
@@ -21,10 +22,13 @@ constexpr int ExitDeclined = 3;
 
 const char Usage[] =
     "usage: vandrel-item show [--dir DIR] [--json] FILE...\n"
+    "       vandrel-item describe [--dir DIR] [--game diablo|hellfire] [--json] FILE...\n"
     "       vandrel-item convert [--dir DIR] [--yes] IN OUT\n"
     "       vandrel-item edit [--dir DIR] [--json] [--yes] IN [ACTION...] [-o OUT]\n"
     "\n"
     "  show      read each item file as the editor does and print every field\n"
+    "  describe  print the box the game shows for each item: its name, its lines\n"
+    "            (lines the game drops marked) and a unique's side box\n"
     "  convert   read IN and save it as OUT (Hellfire for *.hif, Diablo otherwise)\n"
     "  edit      read IN, do the actions in order as a user would, print the fields,\n"
     "            and with -o save the item to OUT\n"
@@ -37,6 +41,8 @@ const char Usage[] =
     "\n"
     "  --dir   the folder holding Vandrel.Txt and Vandrel.dll (default: the program's folder)\n"
     "  --json  one JSON object per file, one per line\n"
+    "  --game  describe the item as this game shows it (default: Hellfire for *.hif,\n"
+    "          Diablo otherwise)\n"
     "  --yes   answer Yes when saving a Diablo item the game would crash on (default: No)\n"
     "\n"
     "exit status: 0 done, 1 a file could not be read or written, 2 wrong command line,\n"
@@ -61,16 +67,35 @@ struct Options {
     QString output;
     bool json = false;
     bool yes = false;
+    std::optional<Game> game;
     QStringList files;
     std::vector<Action> actions;
 };
 
+std::optional<Game> gameNamed(const QString& name)
+{
+    if (name == QLatin1String("diablo"))
+        return Game::Diablo;
+    if (name == QLatin1String("hellfire"))
+        return Game::Hellfire;
+    return std::nullopt;
+}
+
 // Every command takes the options it knows; anything else starting with
 // "--" is refused.
-bool parse(const QStringList& args, bool takesActions, Options& o, QString& problem)
+bool parse(const QStringList& args, bool takesActions, bool takesGame, Options& o, QString& problem)
 {
     for (qsizetype i = 0; i < args.size();) {
         const QString& a = args[i];
+        if (takesGame && a == QLatin1String("--game")) {
+            o.game = i + 1 < args.size() ? gameNamed(args[i + 1]) : std::nullopt;
+            if (!o.game) {
+                problem = QStringLiteral("--game needs diablo or hellfire");
+                return false;
+            }
+            i += 2;
+            continue;
+        }
         if (takesActions) {
             if (auto action = parseAction(args, i, problem)) {
                 o.actions.push_back(*action);
@@ -178,6 +203,32 @@ int show(const Options& o, const QString& programDir)
     return status;
 }
 
+int describeFiles(const Options& o, const QString& programDir)
+{
+    if (o.files.isEmpty())
+        return usage(QStringLiteral("describe needs at least one item file"));
+    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir);
+    if (!session.start())
+        return ExitFailed;
+    int status = ExitOk;
+    for (const QString& file : o.files) {
+        if (!load(session, file)) {
+            status = ExitFailed;
+            printFailure(file, session, o.json);
+            continue;
+        }
+        const describe::Description d = describeEditor(session.editor(), o.game);
+        if (o.json) {
+            QJsonObject object = descriptionToJson(d);
+            object.insert(QStringLiteral("file"), file);
+            outJson(object);
+        } else {
+            out(descriptionToText(file, d));
+        }
+    }
+    return status;
+}
+
 int convert(const Options& o, const QString& programDir)
 {
     if (o.files.size() != 2)
@@ -225,16 +276,19 @@ int run(const QStringList& arguments, const QString& programDir)
         return ExitOk;
     }
     const bool isEdit = command == QLatin1String("edit");
-    if (command != QLatin1String("show") && command != QLatin1String("convert") && !isEdit)
+    const bool isDescribe = command == QLatin1String("describe");
+    if (command != QLatin1String("show") && command != QLatin1String("convert") && !isEdit && !isDescribe)
         return usage(QStringLiteral("unknown command %1").arg(command));
 
     Options o;
     QString problem;
-    if (!parse(arguments.mid(1), isEdit, o, problem))
+    if (!parse(arguments.mid(1), isEdit, isDescribe, o, problem))
         return usage(problem);
     int status = ExitOk;
     if (command == QLatin1String("show"))
         status = show(o, programDir);
+    else if (isDescribe)
+        status = describeFiles(o, programDir);
     else if (command == QLatin1String("convert"))
         status = convert(o, programDir);
     else

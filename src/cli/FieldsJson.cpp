@@ -1,5 +1,7 @@
 #include "cli/FieldsJson.h"
 
+#include "cli/DescriptionOutput.h"
+
 #include <QJsonArray>
 
 namespace vandrel::cli {
@@ -53,6 +55,7 @@ QJsonObject fileToJson(const QString& file, const Editor& ed, const QList<Messag
                               {"LoadingFields", s.LoadingFields},
                               {"Reload", ed.f.Reload.enabled()}}},
         {"fields", fieldsToJson(ed.f)},
+        {"description", descriptionToJson(describeEditor(ed))},
     };
 }
 

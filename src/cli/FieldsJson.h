@@ -11,7 +11,8 @@ namespace vandrel::cli {
 // Every text, list and check field under its control name.
 QJsonObject fieldsToJson(const Fields& f);
 
-// The whole visible outcome of reading one file.
+// The whole visible outcome of reading one file, with the box the game
+// would show for the item.
 QJsonObject fileToJson(const QString& file, const Editor& ed, const QList<MessageRequest>& messages);
 
 // A file that could not be read: which, why, and the messages the editor

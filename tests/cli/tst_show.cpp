@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using vandrel::test::jsonLines;
 using vandrel::test::RecordBuilder;
 using vandrel::test::runCli;
 
@@ -41,15 +42,6 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write a test file");
     return path;
-}
-
-QList<QJsonObject> jsonLines(const QByteArray& out)
-{
-    QList<QJsonObject> objects;
-    for (const QByteArray& line : out.split('\n'))
-        if (!line.isEmpty())
-            objects << QJsonDocument::fromJson(line).object();
-    return objects;
 }
 
 } // namespace
