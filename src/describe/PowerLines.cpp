@@ -48,9 +48,9 @@ std::optional<PowerLine> powerLine(int id, const ItemMembers& m, Game game, cons
     if (id == -1)
         return std::nullopt;
     const GameTable& table = tables.of(game);
-    const PowerText* power = id >= 0 && id < static_cast<int>(table.powers.size())
-                                 ? (table.powers[static_cast<size_t>(id)] ? &*table.powers[static_cast<size_t>(id)] : nullptr)
-                                 : nullptr;
+    const PowerText* power = nullptr;
+    if (id >= 0 && id < static_cast<int>(table.powers.size()) && table.powers[static_cast<size_t>(id)])
+        power = &*table.powers[static_cast<size_t>(id)];
     if (!power || (!power->pattern && power->rule != PowerRule::SpellLevels))
         return plain(tables.fallback ? tables.fallback->render(m, game) : QString());
 
