@@ -1,6 +1,7 @@
 # vandrel_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One Qt Test executable per test file, registered with CTest.  Tests never
-# touch the user's own settings or need a display.
+# touch the user's own settings, need a display or see the user's own game
+# data in their home folder.
 function(vandrel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -11,6 +12,6 @@ function(vandrel_add_test name)
     VANDREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config;HOME=${PROJECT_BINARY_DIR}/test-home;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-home/data;WINEPREFIX=${PROJECT_BINARY_DIR}/test-home/wine"
     TIMEOUT 300)
 endfunction()

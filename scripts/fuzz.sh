@@ -14,7 +14,7 @@ FUZZ_BUILD="${VANDREL_FUZZ_BUILD:-$VANDREL_ROOT/build-fuzz}"
 seconds="${1:-60}"
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(itemfile referencedata reslib numbers saves)
+[ ${#targets[@]} -gt 0 ] || targets=(itemfile referencedata reslib numbers saves cel)
 
 if [ ! -f "$FUZZ_BUILD/CMakeCache.txt" ]; then
   cmake -S "$VANDREL_ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
