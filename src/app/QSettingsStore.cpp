@@ -2,14 +2,10 @@
 
 namespace vandrel::app {
 
-namespace {
-QString keyOf(const QString& key)
+QSettingsStore::QSettingsStore(const QString& section)
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vandrel"), QStringLiteral("Vandrel")), m_section(section)
 {
-    return QStringLiteral("Settings/") + key;
 }
-} // namespace
-
-QSettingsStore::QSettingsStore() : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vandrel"), QStringLiteral("Vandrel")) {}
 
 std::optional<QString> QSettingsStore::value(const QString& key) const
 {

@@ -4,6 +4,7 @@
 #include "cli/DescriptionOutput.h"
 #include "cli/FieldsJson.h"
 #include "cli/HeadlessSession.h"
+#include "cli/PictureCommand.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 
@@ -25,6 +26,7 @@ const char Usage[] =
     "       vandrel-item describe [--dir DIR] [--game diablo|hellfire] [--json] FILE...\n"
     "       vandrel-item convert [--dir DIR] [--yes] IN OUT\n"
     "       vandrel-item edit [--dir DIR] [--json] [--yes] IN [ACTION...] [-o OUT]\n"
+    "       vandrel-item picture [--dir DIR] [--game-data FOLDER] [--spell] FILE -o OUT.png\n"
     "\n"
     "  show      read each item file as the editor does and print every field\n"
     "  describe  print the box the game shows for each item: its name, its lines\n"
@@ -32,6 +34,8 @@ const char Usage[] =
     "  convert   read IN and save it as OUT (Hellfire for *.hif, Diablo otherwise)\n"
     "  edit      read IN, do the actions in order as a user would, print the fields,\n"
     "            and with -o save the item to OUT\n"
+    "  picture   write the item's picture (or with --spell its spell's icon) as the\n"
+    "            window shows it, from the game's data files or else Vandrel.dll\n"
     "\n"
     "actions:  --set Field=text    type a text into a text field\n"
     "          --pick List=n       pick entry n (from 0) of a list\n"
@@ -275,6 +279,8 @@ int run(const QStringList& arguments, const QString& programDir)
         std::fputs(Usage, stdout);
         return ExitOk;
     }
+    if (command == QLatin1String("picture"))
+        return pictureCommand(arguments.mid(1), programDir);
     const bool isEdit = command == QLatin1String("edit");
     const bool isDescribe = command == QLatin1String("describe");
     if (command != QLatin1String("show") && command != QLatin1String("convert") && !isEdit && !isDescribe)

@@ -1,0 +1,216 @@
+#include "app/GamePictures.h"
+
+#include "app/PicturePreview.h"
+#include "text/Numbers.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+
+namespace vandrel::app {
+
+namespace {
+
+const QString FolderKey = QStringLiteral("Folder");
+const QString WantedKey = QStringLiteral("UseGamePictures");
+
+std::filesystem::path toPath(const QString& folder) { return std::filesystem::path(QFile::encodeName(folder).toStdString()); }
+
+// The same code the library's preview shows: out of range is the first.
+int codeOf(const ListField& list, int highest)
+{
+    const double v = text::roundHalfEven(text::valueOf(list.text()));
+    return v < 0 || v > highest ? 0 : static_cast<int>(v);
+}
+
+std::optional<Picture> fromGame(GamePictures& pictures, const std::function<gamedata::GamePicture(gamedata::GameData&)>& get)
+{
+    gamedata::GameData* data = pictures.data();
+    if (!data)
+        return std::nullopt;
+    auto picture = get(*data);
+    if (auto* error = std::get_if<std::string>(&picture)) {
+        pictures.setProblem(QStringLiteral("The game's pictures cannot be shown: %1").arg(QString::fromStdString(*error)));
+        return std::nullopt;
+    }
+    pictures.setProblem(QString());
+    return std::move(std::get<Picture>(picture));
+}
+
+// Premultiplied, so undrawn pixels lend no colour to their neighbours.
+Picture scaledDown(const Picture& in, int width, int height)
+{
+    constexpr int Samples = 4;
+    Picture out{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), 0)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::array<std::uint32_t, 4> sum{};
+            for (int sy = 0; sy < Samples; ++sy)
+                for (int sx = 0; sx < Samples; ++sx) {
+                    const int ix = (x * Samples + sx) * in.width / (width * Samples);
+                    const int iy = (y * Samples + sy) * in.height / (height * Samples);
+                    const std::uint32_t p = in.argb[std::size_t(iy) * std::size_t(in.width) + std::size_t(ix)];
+                    const std::uint32_t a = p >> 24;
+                    sum[0] += a;
+                    sum[1] += (p >> 16 & 0xFF) * a / 255;
+                    sum[2] += (p >> 8 & 0xFF) * a / 255;
+                    sum[3] += (p & 0xFF) * a / 255;
+                }
+            const std::uint32_t a = sum[0] / (Samples * Samples);
+            if (a == 0)
+                continue;
+            const auto channel = [&](int i) { return std::min<std::uint32_t>(255, sum[std::size_t(i)] * 255 / sum[0]); };
+            out.argb[std::size_t(y) * std::size_t(width) + std::size_t(x)] = a << 24 | channel(1) << 16 | channel(2) << 8 | channel(3);
+        }
+    return out;
+}
+
+void showAreas(Editor& ed, bool gamePictures)
+{
+    const bool images = gamePictures || ed.s.GraphicDllFound;
+    ed.f.GraphicText[0].setVisible(!images);
+    ed.f.GraphicText[1].setVisible(!images);
+    ed.f.GraphicImage.setVisible(images);
+    ed.f.SpellGraphic.setVisible(images);
+}
+
+} // namespace
+
+GamePictures::GamePictures(SettingsStore* settings, gamedata::Environment env) : m_settings(settings), m_env(std::move(env))
+{
+    if (!m_settings)
+        return;
+    if (auto folder = m_settings->value(FolderKey); folder && !folder->isEmpty())
+        m_chosen = *folder;
+    if (auto wanted = m_settings->value(WantedKey))
+        m_wanted = *wanted != QLatin1String("0");
+}
+
+void GamePictures::forget()
+{
+    m_searched = false;
+    m_folder.reset();
+    m_data.reset();
+    m_problem.clear();
+}
+
+void GamePictures::chooseFolder(const QString& folder)
+{
+    useFolderForThisRun(folder);
+    if (m_settings)
+        m_settings->setValue(FolderKey, folder);
+}
+
+void GamePictures::useFolderForThisRun(const QString& folder)
+{
+    m_chosen = folder;
+    forget();
+}
+
+void GamePictures::setWanted(bool wanted)
+{
+    m_wanted = wanted;
+    m_problem.clear();
+    if (m_settings)
+        m_settings->setValue(WantedKey, wanted ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+std::optional<std::filesystem::path> GamePictures::folder()
+{
+    if (!m_searched) {
+        m_searched = true;
+        m_folder = m_chosen ? std::optional(toPath(*m_chosen)) : gamedata::findUsualGameDataFolder(m_env);
+    }
+    return m_folder;
+}
+
+std::shared_ptr<gamedata::GameData> GamePictures::shared()
+{
+    if (!m_wanted)
+        return nullptr;
+    if (!m_data) {
+        const auto where = folder();
+        if (!where)
+            return nullptr;
+        m_data = std::make_shared<gamedata::GameData>(*where);
+    }
+    return m_data;
+}
+
+Picture fitIntoBox(const Picture& picture, int width, int height)
+{
+    if (picture.isNull())
+        return {};
+    if (picture.width > width || picture.height > height) {
+        // Keep the shape: the longer side decides.
+        const double scale = std::min(double(width) / picture.width, double(height) / picture.height);
+        const int w = std::max(1, int(picture.width * scale + 0.5));
+        const int h = std::max(1, int(picture.height * scale + 0.5));
+        return fitIntoBox(scaledDown(picture, std::min(w, width), std::min(h, height)), width, height);
+    }
+    Picture out{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), 0)};
+    const int left = (width - picture.width) / 2;
+    const int top = (height - picture.height) / 2;
+    for (int y = 0; y < picture.height; ++y)
+        std::copy_n(picture.argb.begin() + std::ptrdiff_t(y) * picture.width, picture.width,
+                    out.argb.begin() + std::ptrdiff_t(top + y) * width + left);
+    return out;
+}
+
+std::optional<Picture> gameGraphicPicture(Editor& ed, GamePictures& pictures, Game game)
+{
+    const int code = codeOf(ed.f.Graphic, 226);
+    return fromGame(pictures, [&](gamedata::GameData& d) { return d.itemPicture(game, code); });
+}
+
+std::optional<Picture> gameSpellPicture(Editor& ed, GamePictures& pictures, Game game)
+{
+    const int code = codeOf(ed.f.SpellName, 51);
+    return fromGame(pictures, [&](gamedata::GameData& d) { return d.spellIcon(game, code); });
+}
+
+void wireGamePictures(Editor& ed, GamePictures& pictures, std::function<void(const QString&)> onProblem)
+{
+    using Get = std::optional<Picture> (*)(Editor&, GamePictures&, Game);
+    const auto preview = [&ed, &pictures, onProblem](Get get, PictureBox& box, int width, int height, void (*library)(Editor&)) {
+        if (pictures.pending && pictures.data()) {
+            // The archives are being read; the picture follows when they are.
+            showAreas(ed, true);
+            box.setPicture({});
+            pictures.showing = true;
+            return;
+        }
+        const QString before = pictures.problem();
+        if (const auto picture = get(ed, pictures, ed.s.ItemGame)) {
+            showAreas(ed, true);
+            box.setPicture(fitIntoBox(*picture, width, height));
+            pictures.showing = true;
+            return;
+        }
+        if (onProblem && pictures.problem() != before && !pictures.problem().isEmpty())
+            onProblem(pictures.problem());
+        showAreas(ed, false);
+        pictures.showing = false;
+        library(ed);
+    };
+    ed.hooks.Show_GraphicPicture = [preview, &ed] {
+        preview(gameGraphicPicture, ed.f.GraphicImage, ItemBoxWidth, ItemBoxHeight, Show_GraphicPicture);
+    };
+    ed.hooks.Show_SpellPicture = [preview, &ed] {
+        preview(gameSpellPicture, ed.f.SpellGraphic, SpellBoxSide, SpellBoxSide, Show_SpellPicture);
+    };
+    // The two games draw some codes differently.
+    ed.itemGameListeners.push_back([&ed, &pictures] {
+        if (pictures.data())
+            refreshPictures(ed);
+    });
+}
+
+void refreshPictures(Editor& ed)
+{
+    Editor::call(ed.hooks.Show_GraphicPicture);
+    Editor::call(ed.hooks.Show_SpellPicture);
+}
+
+} // namespace vandrel::app

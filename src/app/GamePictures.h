@@ -1,0 +1,91 @@
+#pragma once
+
+#include "form/Editor.h"
+#include "form/Game.h"
+#include "form/Picture.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameFolders.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vandrel::app {
+
+// Where the item and spell pictures come from: the player's own game data
+// when there is some and the user wants it, else the picture library.
+// The folder and the choice are kept in the settings' own section.
+class GamePictures {
+public:
+    // settings: the "GameData" section of the user's settings.
+    GamePictures(SettingsStore* settings, gamedata::Environment env);
+
+    // The folder chosen by the user, if any.
+    std::optional<QString> chosenFolder() const { return m_chosen; }
+    void chooseFolder(const QString& folder);
+    // For one run only, e.g. from the command line; not kept.
+    void useFolderForThisRun(const QString& folder);
+
+    bool wanted() const { return m_wanted; }
+    void setWanted(bool wanted);
+
+    // The folder whose data the pictures come from: the chosen one, else the
+    // first usual one that holds the game.  Looked for once.
+    std::optional<std::filesystem::path> folder();
+
+    // Game data to draw from, or nothing when it is not wanted or not found.
+    // Opening the archives waits on the disk: run prepare() first, on a
+    // worker, where that matters.
+    gamedata::GameData* data() { return shared().get(); }
+    // The same, for a worker that must keep it alive while it reads.
+    std::shared_ptr<gamedata::GameData> shared();
+
+    // Why the game's pictures are not shown, for the status line; empty when
+    // they are or are not wanted.
+    const QString& problem() const { return m_problem; }
+    void setProblem(const QString& problem) { m_problem = problem; }
+
+    // Set when the pictures must wait for the archives to be read by a
+    // worker; cleared when they are ready.
+    bool pending = false;
+    // Whether the boxes show the game's pictures now.
+    bool showing = false;
+
+private:
+    void forget();
+
+    SettingsStore* m_settings;
+    gamedata::Environment m_env;
+    std::optional<QString> m_chosen;
+    bool m_wanted = true;
+    bool m_searched = false;
+    std::optional<std::filesystem::path> m_folder;
+    std::shared_ptr<gamedata::GameData> m_data;
+    QString m_problem;
+};
+
+// The two boxes' sizes; a picture of another size is centred in its box, or
+// scaled down to fit when it is larger.
+inline constexpr int ItemBoxWidth = 62, ItemBoxHeight = 90;
+inline constexpr int SpellBoxSide = 47;
+Picture fitIntoBox(const Picture& picture, int width, int height);
+
+// The picture the window would show for the item's graphic or spell from
+// the game data, at the picture's own size; a null picture when the game has
+// none for that code; nothing (and the problem set) when the game data
+// cannot give one.
+std::optional<Picture> gameGraphicPicture(Editor& ed, GamePictures& pictures, Game game);
+std::optional<Picture> gameSpellPicture(Editor& ed, GamePictures& pictures, Game game);
+
+// Makes the previews show the game's pictures while they are wanted and
+// found, and the library's otherwise; onProblem hears why the game's are not
+// shown.  Call after wire().
+void wireGamePictures(Editor& ed, GamePictures& pictures, std::function<void(const QString&)> onProblem);
+
+// Shows both pictures again, e.g. after the source changed.
+void refreshPictures(Editor& ed);
+
+} // namespace vandrel::app
