@@ -23,6 +23,8 @@ struct AboutRow {
     const char* text; // nullptr: set when the box loads
 };
 
+constexpr char CreditsHeading[] = "Credits (our pictures are our own drawings)";
+
 // Twips, as the window was designed.
 constexpr AboutRow AboutTable[] = {
     {"Image1", Kind::Icon, nullptr, 120, 240, 480, 480, nullptr},
@@ -34,7 +36,7 @@ constexpr AboutRow AboutTable[] = {
     {"Warning2", Kind::Label, nullptr, 780, 1380, 3855, 195, nullptr},
     {"Warning3", Kind::Label, nullptr, 780, 1620, 3855, 195, nullptr},
     {"Frame1", Kind::Frame, nullptr, 180, 1920, 4515, 975, nullptr},
-    {"lblCredits", Kind::Heading, "Frame1", 120, 180, 3315, 195, "Credits (our pictures are our own drawings)"},
+    {"lblCredits", Kind::Heading, "Frame1", 120, 180, 3315, 195, CreditsHeading},
     {"lblCredit1", Kind::Label, "Frame1", 120, 420, 4275, 195, "Diablo graphics: Blizzard Entertainment, Blizzard North"},
     {"lblCredit2", Kind::Label, "Frame1", 120, 660, 4275, 195, "Hellfire graphics: Synergistic Software, Sierra On-Line"},
     {"Label1", Kind::Label, nullptr, 180, 3060, 4455, 195, "Please Post All Bugs or Suggestion's to the Diablo News Group"},
@@ -148,6 +150,13 @@ void frmAbout::Form_Load()
     set("Warning1", QStringLiteral("Warning: Incorrect usage of this program"));
     set("Warning2", QStringLiteral("Will result in loss or damage to data."));
     set("Warning3", QStringLiteral("Use this entirely at your own risk."));
+}
+
+void frmAbout::setPictureSource(bool gameData)
+{
+    findChild<QLabel*>(QStringLiteral("lblCredits"))
+        ->setText(gameData ? QStringLiteral("Credits (pictures from your own game data)")
+                           : QString::fromLatin1(CreditsHeading));
 }
 
 void frmAbout::cmdOK_Click()

@@ -12,6 +12,10 @@ class frmAbout : public QDialog {
 public:
     explicit frmAbout(QWidget* parent);
 
+    // The credits say where the pictures come from: the player's own game
+    // data or our drawings.
+    void setPictureSource(bool gameData);
+
 private:
     void Form_Load();
     void cmdOK_Click();

@@ -2,6 +2,7 @@
 
 #include "ui/AboutBox.h"
 #include "ui/Bindings.h"
+#include "ui/GameDataMenu.h"
 #include "ui/ItemDescription.h"
 #include "ui/PickList.h"
 #include "ui/PictureView.h"
@@ -20,6 +21,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 namespace vandrel::ui {
 
@@ -33,7 +35,8 @@ template <class T> T& frmMain::control(const char* name) const
     return *c;
 }
 
-frmMain::frmMain(const QString& programDir) : m_ed(std::make_unique<Editor>()), m_prompts(this)
+frmMain::frmMain(const QString& programDir)
+    : m_ed(std::make_unique<Editor>()), m_prompts(this), m_pictures(&m_gameDataSettings, gamedata::processEnvironment())
 {
     Editor& ed = *m_ed;
     ed.prompts = &m_prompts;
@@ -41,6 +44,10 @@ frmMain::frmMain(const QString& programDir) : m_ed(std::make_unique<Editor>()), 
     ed.random = &m_random;
     ed.programDir = programDir;
     app::wire(ed);
+    // The status line appears only when there is something to say, so a
+    // window without game data looks as it always has.
+    app::wireGamePictures(ed, m_pictures, [this](const QString& problem) { statusBar()->showMessage(problem); });
+    m_pictures.pending = true;
     m_prompts.onShowAbout = [this] { About_Show(); };
     m_prompts.onQuit = [this] { close(); };
 
@@ -53,6 +60,12 @@ frmMain::frmMain(const QString& programDir) : m_ed(std::make_unique<Editor>()), 
     buildMenus();
     bindCaption(ed.f.Caption, this);
     m_description = new ItemDescription(ed, this, menuBar(), findChild<PictureView*>(QStringLiteral("GraphicImage")));
+    // Options sits just before Help.
+    QMenu* options = makeGameDataMenu(this, m_pictures, [this] {
+        m_pictures.pending = false;
+        app::refreshPictures(*m_ed);
+    });
+    menuBar()->insertMenu(menuBar()->actions().last(), options);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The pictures stored with the window design, shown until the first
@@ -61,7 +74,35 @@ frmMain::frmMain(const QString& programDir) : m_ed(std::make_unique<Editor>()), 
     ed.f.SpellGraphic.setPicture(toPicture(designSpellPicture()));
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    if (m_gameDataReader.joinable())
+        m_gameDataReader.join();
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_gameDataReader.joinable())
+        readGameData();
+}
+
+void frmMain::readGameData()
+{
+    const auto data = m_pictures.shared();
+    if (!data) {
+        m_pictures.pending = false;
+        return;
+    }
+    m_gameDataReader = std::thread([this, data] {
+        data->prepare();
+        // Back on the window's thread; dropped if the window has gone.
+        QMetaObject::invokeMethod(this, [this] {
+            m_pictures.pending = false;
+            app::refreshPictures(*m_ed);
+        }, Qt::QueuedConnection);
+    });
+}
 
 void frmMain::buildClientArea()
 {
@@ -243,6 +284,7 @@ void frmMain::About_Show()
 {
     if (!m_about)
         m_about = new frmAbout(this);
+    m_about->setPictureSource(m_pictures.showing);
     m_about->show();
     m_about->raise();
     m_about->activateWindow();

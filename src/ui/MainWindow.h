@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GamePictures.h"
 #include "app/QSettingsStore.h"
 #include "app/Startup.h"
 #include "form/Editor.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <thread>
 
 namespace vandrel::ui {
 
@@ -35,13 +37,17 @@ public:
     ItemDescription* itemDescription() const { return m_description; }
     void centreOnScreen();
 
+    app::GamePictures& gamePictures() { return m_pictures; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildClientArea();
     void buildMenus();
     void About_Show();
+    void readGameData();
     template <class T> T& control(const char* name) const;
 
     std::unique_ptr<Editor> m_ed;
@@ -51,6 +57,11 @@ private:
     QPointer<frmAbout> m_about;
     ItemDescription* m_description = nullptr;
     bool m_unloaded = false;
+    // The game's pictures: the archives are read by a worker once the window
+    // is on screen, so its first paint never waits on them.
+    app::QSettingsStore m_gameDataSettings{QStringLiteral("GameData")};
+    app::GamePictures m_pictures;
+    std::thread m_gameDataReader;
     // Declared last, so destroyed first: every widget-to-editor connection
     // ends before the editor goes.
     QObject m_links;

@@ -392,10 +392,11 @@ private slots:
                                 {"space2", "", {}},
                                 {"Exit", "E&xit", QKeySequence("Ctrl+X")}};
         const QList<QAction*> top = m_w->window->menuBar()->actions();
-        QCOMPARE(top.size(), 3);
+        QCOMPARE(top.size(), 4);
         QCOMPARE(top[0]->text(), QString("&File"));
         QCOMPARE(top[1]->text(), QString("&View"));
         QCOMPARE(top.last()->text(), QString("&Help"));
+        QCOMPARE(top[2]->text(), QString("&Options"));
         const QList<QAction*> actions = top[0]->menu()->actions();
         QCOMPARE(actions.size(), file.size());
         for (int i = 0; i < file.size(); ++i) {
