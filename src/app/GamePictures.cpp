@@ -182,14 +182,16 @@ void wireGamePictures(Editor& ed, GamePictures& pictures, std::function<void(con
             return;
         }
         const QString before = pictures.problem();
-        if (const auto picture = get(ed, pictures, ed.s.ItemGame)) {
+        const auto picture = get(ed, pictures, ed.s.ItemGame);
+        // Told once when a problem appears, and again when it is gone.
+        if (onProblem && pictures.problem() != before)
+            onProblem(pictures.problem());
+        if (picture) {
             showAreas(ed, true);
             box.setPicture(fitIntoBox(*picture, width, height));
             pictures.showing = true;
             return;
         }
-        if (onProblem && pictures.problem() != before && !pictures.problem().isEmpty())
-            onProblem(pictures.problem());
         showAreas(ed, false);
         pictures.showing = false;
         library(ed);

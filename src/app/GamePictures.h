@@ -82,7 +82,7 @@ std::optional<Picture> gameSpellPicture(Editor& ed, GamePictures& pictures, Game
 
 // Makes the previews show the game's pictures while they are wanted and
 // found, and the library's otherwise; onProblem hears why the game's are not
-// shown.  Call after wire().
+// shown, and an empty text once they are again.  Call after wire().
 void wireGamePictures(Editor& ed, GamePictures& pictures, std::function<void(const QString&)> onProblem);
 
 // Shows both pictures again, e.g. after the source changed.

@@ -46,7 +46,12 @@ frmMain::frmMain(const QString& programDir)
     app::wire(ed);
     // The status line appears only when there is something to say, so a
     // window without game data looks as it always has.
-    app::wireGamePictures(ed, m_pictures, [this](const QString& problem) { statusBar()->showMessage(problem); });
+    app::wireGamePictures(ed, m_pictures, [this](const QString& problem) {
+        if (!problem.isEmpty())
+            statusBar()->showMessage(problem);
+        else if (auto* bar = findChild<QStatusBar*>())
+            bar->clearMessage();
+    });
     m_pictures.pending = true;
     m_prompts.onShowAbout = [this] { About_Show(); };
     m_prompts.onQuit = [this] { close(); };

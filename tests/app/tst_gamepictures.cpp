@@ -100,6 +100,15 @@ private slots:
         itemfile::Save_ItemFile(*ed, ed.path(QStringLiteral("b.itm")));
         QCOMPARE(ed.readFile(QStringLiteral("b.itm")).size(), 400);
 
+        // A good folder clears the problem.
+        QTemporaryDir good;
+        fixtures::writeSyntheticGame(fs::path(good.path().toStdString()));
+        ed.problems.clear();
+        ed.pictures.chooseFolder(good.path());
+        app::refreshPictures(*ed);
+        QCOMPARE(ed.problems, QStringList{QString()});
+        QVERIFY(ed.pictures.showing);
+
         // Without a library too, the notices show as they always have.
         GameEditor bare(game.path());
         QVERIFY(bare->f.GraphicText[0].visible() && !bare->f.GraphicImage.visible());
