@@ -27,8 +27,11 @@ int codeOf(const ListField& list, int highest)
 std::optional<Picture> fromGame(GamePictures& pictures, const std::function<gamedata::GamePicture(gamedata::GameData&)>& get)
 {
     gamedata::GameData* data = pictures.data();
-    if (!data)
+    if (!data) {
+        // Not wanted or not found: the library serves, nothing is wrong.
+        pictures.setProblem(QString());
         return std::nullopt;
+    }
     auto picture = get(*data);
     if (auto* error = std::get_if<std::string>(&picture)) {
         pictures.setProblem(QStringLiteral("The game's pictures cannot be shown: %1").arg(QString::fromStdString(*error)));
@@ -92,7 +95,6 @@ void GamePictures::forget()
     m_searched = false;
     m_folder.reset();
     m_data.reset();
-    m_problem.clear();
 }
 
 void GamePictures::chooseFolder(const QString& folder)
@@ -111,7 +113,6 @@ void GamePictures::useFolderForThisRun(const QString& folder)
 void GamePictures::setWanted(bool wanted)
 {
     m_wanted = wanted;
-    m_problem.clear();
     if (m_settings)
         m_settings->setValue(WantedKey, wanted ? QStringLiteral("1") : QStringLiteral("0"));
 }
