@@ -5,7 +5,6 @@
 
 #include "FuzzSupport.h"
 
-#include "reslib/ByteView.h"
 #include "reslib/CResDll.h"
 #include "reslib/PeFile.h"
 
@@ -29,7 +28,7 @@ std::vector<Found> resourcesNamedIn(const QByteArray& bytes)
     const auto module = pe::PeFile::parse(bytes);
     if (!module)
         return found;
-    const pe::ByteView dir = module->resourceDirectory();
+    const pe::GrowingRegion& dir = module->resourceDirectory();
     const auto entries = [&dir](std::size_t at) {
         const std::size_t count = std::size_t{dir.u16(at + 12).value_or(0)} + dir.u16(at + 14).value_or(0);
         return std::min<std::size_t>(count, 16);

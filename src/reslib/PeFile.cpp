@@ -1,7 +1,8 @@
 #include "PeFile.h"
 
+#include "ByteView.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <time.h>
@@ -13,15 +14,17 @@ namespace vandrel::pe {
 namespace {
 
 // Offsets from the documented PE/COFF layout.
+constexpr std::size_t DosHeaderSize = 0x40;
 constexpr std::size_t DosNewHeaderField = 0x3C;
+constexpr std::size_t SignatureSize = 4;
 constexpr std::size_t CoffHeaderSize = 20;
 constexpr std::size_t SectionHeaderSize = 40;
 constexpr std::uint16_t MagicPe32 = 0x10B;
 constexpr std::uint16_t MagicPe32Plus = 0x20B;
 constexpr std::uint32_t ResourceDirectoryIndex = 2;
 
-// Which file a path names and how it stood when it was read: the same stamp
-// means the same bytes.
+// Which file a path names and how it stood when it was opened: the same
+// stamp means the same bytes.
 struct FileStamp {
     QString path;
     dev_t device = 0;
@@ -45,6 +48,11 @@ std::optional<FileStamp> stampOf(const QString& path)
     return FileStamp{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
+ByteView viewOf(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
 } // namespace
 
 std::optional<PeFile> PeFile::load(const QString& path)
@@ -52,111 +60,111 @@ std::optional<PeFile> PeFile::load(const QString& path)
     const auto stamp = stampOf(path);
     if (!stamp || stamp->size > MaxFileSize)
         return std::nullopt;
-    // The picture preview loads the library afresh for every picture; the
-    // bytes of an unchanged file are taken from the last read instead of
-    // reading a megabyte or two again.  A file replaced, rewritten or deleted
-    // since then is read (or missed) anew.
-    thread_local std::optional<std::pair<FileStamp, QByteArray>> lastRead;
-    if (lastRead && lastRead->first == *stamp)
-        return parse(lastRead->second);
+    // The picture preview loads the library afresh for every picture; an
+    // unchanged file keeps its open handle, its headers and the part of its
+    // directory already read.  A file replaced, rewritten or deleted since
+    // then is opened (or missed) anew.
+    thread_local std::optional<std::pair<FileStamp, PeFile>> lastOpened;
+    if (lastOpened && lastOpened->first == *stamp)
+        return lastOpened->second;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto source = ByteSource::openFile(path);
+    if (!source || source->size() != static_cast<std::uint64_t>(stamp->size))
         return std::nullopt;
-    // Ask for what the file holds, not for the limit: read() reserves all it
-    // is asked for.  One byte more catches a file that grew meanwhile.
-    QByteArray bytes = file.read(std::min<qint64>(file.size(), MaxFileSize) + 1);
-    if (bytes.size() > MaxFileSize)
-        return std::nullopt;
+    auto module = parse(std::move(source));
     // A file written in the last moments could be written again within the
     // same tick of the file system's clock without its stamp changing; only
     // a file that has rested a while is remembered.
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    if (now.tv_sec - stamp->modified.tv_sec > 2)
-        lastRead.emplace(*stamp, bytes);
+    if (module && now.tv_sec - stamp->modified.tv_sec > 2)
+        lastOpened.emplace(*stamp, *module);
     else
-        lastRead.reset();
-    return parse(std::move(bytes));
+        lastOpened.reset();
+    return module;
 }
 
 std::optional<PeFile> PeFile::parse(QByteArray bytes)
 {
-    PeFile pe;
-    pe.m_bytes = std::move(bytes);
-    const ByteView file = pe.whole();
-
-    if (file.u16(0) != std::uint16_t{0x5A4D}) // "MZ"
+    if (bytes.size() > MaxFileSize)
         return std::nullopt;
-    const auto peOffset = file.u32(DosNewHeaderField);
-    if (!peOffset || file.u32(*peOffset) != std::uint32_t{0x00004550}) // "PE\0\0"
-        return std::nullopt;
+    return parse(ByteSource::ofBytes(std::move(bytes)));
+}
 
-    const std::size_t coff = std::size_t{*peOffset} + 4;
-    const auto sectionCount = file.u16(coff + 2);
-    const auto optionalSize = file.u16(coff + 16);
-    if (!sectionCount || !optionalSize)
+std::optional<PeFile> PeFile::parse(std::shared_ptr<const ByteSource> source)
+{
+    const auto dos = source->read(0, DosHeaderSize);
+    if (!dos || viewOf(*dos).u16(0) != std::uint16_t{0x5A4D}) // "MZ"
         return std::nullopt;
+    const std::uint32_t peOffset = *viewOf(*dos).u32(DosNewHeaderField);
 
-    const std::size_t optional = coff + CoffHeaderSize;
-    const auto header = file.sub(optional, *optionalSize);
-    const auto magic = header ? header->u16(0) : std::nullopt;
+    const auto coffBytes = source->read(peOffset, SignatureSize + CoffHeaderSize);
+    if (!coffBytes)
+        return std::nullopt;
+    const ByteView coff = viewOf(*coffBytes);
+    if (coff.u32(0) != std::uint32_t{0x00004550}) // "PE\0\0"
+        return std::nullopt;
+    const std::uint16_t sectionCount = *coff.u16(SignatureSize + 2);
+    const std::uint16_t optionalSize = *coff.u16(SignatureSize + 16);
+
+    // The optional header and the section table follow, all in one read.
+    const std::uint64_t optional = std::uint64_t{peOffset} + SignatureSize + CoffHeaderSize;
+    const auto rest = source->read(optional, std::uint64_t{optionalSize} + std::uint64_t{sectionCount} * SectionHeaderSize);
+    if (!rest)
+        return std::nullopt;
+    const auto header = viewOf(*rest).sub(0, optionalSize);
+    const auto magic = header->u16(0);
     if (magic != MagicPe32 && magic != MagicPe32Plus)
         return std::nullopt;
+
+    PeFile pe;
+    pe.m_source = std::move(source);
     pe.m_pe32Plus = magic == MagicPe32Plus;
 
     // The resource entry exists only when the header declares and holds it.
     const std::size_t countField = pe.m_pe32Plus ? 108 : 92;
     const std::size_t directories = countField + 4;
+    std::uint32_t resourceRva = 0;
     const auto directoryCount = header->u32(countField);
     if (directoryCount && *directoryCount > ResourceDirectoryIndex)
-        pe.m_resourceRva = header->u32(directories + ResourceDirectoryIndex * 8).value_or(0);
+        resourceRva = header->u32(directories + ResourceDirectoryIndex * 8).value_or(0);
 
-    const auto table = file.sub(optional + *optionalSize, std::size_t{*sectionCount} * SectionHeaderSize);
-    if (!table)
-        return std::nullopt;
-    pe.m_sections.reserve(*sectionCount);
-    for (std::size_t i = 0; i < *sectionCount; ++i) {
+    const ByteView table = *viewOf(*rest).from(optionalSize);
+    pe.m_sections.reserve(sectionCount);
+    for (std::size_t i = 0; i < sectionCount; ++i) {
         const std::size_t at = i * SectionHeaderSize;
-        pe.m_sections.push_back(Section{*table->u32(at + 12), *table->u32(at + 16), *table->u32(at + 20)});
+        pe.m_sections.push_back(Section{*table.u32(at + 12), *table.u32(at + 16), *table.u32(at + 20)});
     }
+
+    const auto directory = resourceRva != 0 ? pe.tailAtRva(resourceRva) : std::nullopt;
+    pe.m_directory = directory ? std::make_shared<GrowingRegion>(pe.m_source, directory->offset, directory->length)
+                               : std::make_shared<GrowingRegion>();
     return pe;
 }
 
-ByteView PeFile::whole() const
+std::optional<PeFile::FileSpan> PeFile::tailAtRva(std::uint32_t rva) const
 {
-    return ByteView(reinterpret_cast<const std::uint8_t*>(m_bytes.constData()),
-                    static_cast<std::size_t>(m_bytes.size()));
-}
-
-std::optional<ByteView> PeFile::tailAtRva(std::uint32_t rva) const
-{
-    const ByteView file = whole();
+    const std::uint64_t fileSize = m_source->size();
     for (const Section& section : m_sections) {
         if (rva < section.virtualAddress || rva - section.virtualAddress >= section.rawSize)
             continue;
         const std::uint32_t into = rva - section.virtualAddress;
-        const auto data = file.from(std::size_t{section.rawOffset} + into);
-        if (!data)
+        const std::uint64_t offset = std::uint64_t{section.rawOffset} + into;
+        if (offset > fileSize)
             return std::nullopt;
         // A section may claim more raw bytes than the file holds.
-        const std::size_t inSection = std::size_t{section.rawSize} - into;
-        return data->sub(0, std::min(inSection, data->size()));
+        const std::uint64_t inSection = std::uint64_t{section.rawSize} - into;
+        return FileSpan{offset, std::min(inSection, fileSize - offset)};
     }
     return std::nullopt;
 }
 
-ByteView PeFile::resourceDirectory() const
-{
-    if (m_resourceRva == 0)
-        return {};
-    return tailAtRva(m_resourceRva).value_or(ByteView{});
-}
-
-std::optional<ByteView> PeFile::bytesAtRva(std::uint32_t rva, std::uint32_t size) const
+std::optional<QByteArray> PeFile::bytesAtRva(std::uint32_t rva, std::uint32_t size) const
 {
     const auto tail = tailAtRva(rva);
-    return tail ? tail->sub(0, size) : std::nullopt;
+    if (!tail || size > tail->length)
+        return std::nullopt;
+    return m_source->read(tail->offset, size);
 }
 
 } // namespace vandrel::pe

@@ -10,7 +10,7 @@ constexpr std::size_t DataEntrySize = 16;
 constexpr std::uint32_t HighBit = 0x80000000u;
 
 // The entry's name is a counted UTF-16 string stored in the directory.
-bool nameMatches(ByteView directory, std::uint32_t offset, const QString& wanted)
+bool nameMatches(const GrowingRegion& directory, std::uint32_t offset, const QString& wanted)
 {
     const auto length = directory.u16(offset);
     if (!length || *length != wanted.size())
@@ -23,7 +23,7 @@ bool nameMatches(ByteView directory, std::uint32_t offset, const QString& wanted
     return true;
 }
 
-bool keyMatches(ByteView directory, std::uint32_t nameField, const ResourceKey& key)
+bool keyMatches(const GrowingRegion& directory, std::uint32_t nameField, const ResourceKey& key)
 {
     const bool named = (nameField & HighBit) != 0;
     if (key.isId())
@@ -33,7 +33,7 @@ bool keyMatches(ByteView directory, std::uint32_t nameField, const ResourceKey& 
 
 // The offset field of the first entry that matches (any entry when no key is
 // given) in the directory at `offset`.
-std::optional<std::uint32_t> findEntry(ByteView directory, std::uint32_t offset, const ResourceKey* key)
+std::optional<std::uint32_t> findEntry(const GrowingRegion& directory, std::uint32_t offset, const ResourceKey* key)
 {
     const auto named = directory.u16(std::size_t{offset} + 12);
     const auto numbered = directory.u16(std::size_t{offset} + 14);
@@ -41,12 +41,12 @@ std::optional<std::uint32_t> findEntry(ByteView directory, std::uint32_t offset,
         return std::nullopt;
     // Every entry must lie in the directory, which bounds the scan as well.
     const std::size_t count = std::size_t{*named} + *numbered;
-    const auto entries = directory.sub(std::size_t{offset} + DirectoryHeaderSize, count * DirectoryEntrySize);
-    if (!entries)
+    const std::uint64_t entries = std::uint64_t{offset} + DirectoryHeaderSize;
+    if (!directory.contains(entries, count * DirectoryEntrySize))
         return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t nameField = *entries->u32(i * DirectoryEntrySize);
-        const std::uint32_t target = *entries->u32(i * DirectoryEntrySize + 4);
+        const std::uint32_t nameField = *directory.u32(entries + i * DirectoryEntrySize);
+        const std::uint32_t target = *directory.u32(entries + i * DirectoryEntrySize + 4);
         if (!key || keyMatches(directory, nameField, *key))
             return target;
     }
@@ -64,7 +64,7 @@ std::optional<std::uint32_t> subdirectory(std::optional<std::uint32_t> target)
 
 std::optional<ResourceEntry> findResource(const PeFile& module, const ResourceKey& type, const ResourceKey& name)
 {
-    const ByteView directory = module.resourceDirectory();
+    const GrowingRegion& directory = module.resourceDirectory();
     const auto names = subdirectory(findEntry(directory, 0, &type));
     if (!names)
         return std::nullopt;
@@ -75,10 +75,9 @@ std::optional<ResourceEntry> findResource(const PeFile& module, const ResourceKe
     const auto data = findEntry(directory, *languages, nullptr);
     if (!data || (*data & HighBit) != 0)
         return std::nullopt;
-    const auto entry = directory.sub(*data, DataEntrySize);
-    if (!entry)
+    if (!directory.contains(*data, DataEntrySize))
         return std::nullopt;
-    return ResourceEntry{*entry->u32(0), *entry->u32(4)};
+    return ResourceEntry{*directory.u32(*data), *directory.u32(std::uint64_t{*data} + 4)};
 }
 
 } // namespace vandrel::pe

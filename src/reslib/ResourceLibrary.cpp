@@ -31,8 +31,7 @@ ResourceLibrary::Data read(const pe::PeFile& module, const ResourceKey& type, st
     const auto bytes = module.bytesAtRva(entry->dataRva, entry->size);
     if (!bytes)
         return {ResourceLibrary::Status::Unreadable, {}};
-    return {ResourceLibrary::Status::Found,
-            QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()))};
+    return {ResourceLibrary::Status::Found, *bytes};
 }
 
 } // namespace

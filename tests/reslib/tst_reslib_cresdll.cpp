@@ -76,7 +76,7 @@ private slots:
         QVERIFY(dll.hModule() != first);
         QVERIFY(dll.LoadDllBitmap(10).has_value());
 
-        // The library is read at the assignment: a file removed afterwards
+        // The library is opened at the assignment: a file removed afterwards
         // does not matter until the next one.
         QTemporaryDir dir;
         const QString copy = dir.filePath(QStringLiteral("Vandrel.dll"));
@@ -87,6 +87,23 @@ private slots:
         dll.setDllName(copy);
         QCOMPARE(dll.hModule(), 0);
         QVERIFY(!dll.LoadDllBitmap(10).has_value());
+    }
+
+    void libraryCutShortAfterLoading()
+    {
+        // The library's pictures are read when first asked for, so a file
+        // cut short meanwhile must give no picture rather than stale or
+        // missing bytes.
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("Vandrel.dll"));
+        QVERIFY(QFile::copy(fixture("fixture64.dll"), copy));
+        CResDll dll;
+        dll.setDllName(copy);
+        QVERIFY(dll.LoadDllBitmap(10).has_value());
+        QVERIFY(QFile::resize(copy, 1024));
+        QVERIFY(!dll.LoadDllBitmap(11).has_value());
+        QVERIFY(!dll.LoadDllIcon(1).has_value());
+        QCOMPARE(dll.LoadDllData(1), QString());
     }
 
     void failedLoadLeavesNothingLoaded_data()
