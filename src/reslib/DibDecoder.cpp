@@ -1,5 +1,7 @@
 #include "DibDecoder.h"
 
+#include "RleExpander.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -11,6 +13,8 @@ namespace {
 using pe::ByteView;
 
 constexpr std::uint32_t CompressionNone = 0;
+constexpr std::uint32_t CompressionRle8 = 1;
+constexpr std::uint32_t CompressionRle4 = 2;
 constexpr std::uint32_t CompressionMasks = 3;
 constexpr std::size_t CoreHeaderSize = 12;
 constexpr std::size_t InfoHeaderSize = 40;
@@ -91,14 +95,22 @@ std::optional<Header> readHeader(ByteView dib)
     return h;
 }
 
+bool runLengthEncoded(const Header& h)
+{
+    return h.compression == CompressionRle8 || h.compression == CompressionRle4;
+}
+
 bool supported(const Header& h)
 {
     switch (h.bitCount) {
     case 1:
-    case 4:
-    case 8:
     case 24:
         return h.compression == CompressionNone;
+    // Run-length encoded rows are always stored bottom-up.
+    case 4:
+        return h.compression == CompressionNone || (h.compression == CompressionRle4 && !h.topDown);
+    case 8:
+        return h.compression == CompressionNone || (h.compression == CompressionRle8 && !h.topDown);
     case 16:
     case 32:
         return h.compression == CompressionNone || h.compression == CompressionMasks;
@@ -135,6 +147,8 @@ public:
     // bitsOffset; false when the bits do not fit in the resource.
     bool decode(std::int64_t rows, Picture& out) const
     {
+        if (runLengthEncoded(m_h))
+            return decodeRle(rows, out);
         const std::size_t stride = rowStride(m_h.width, m_h.bitCount);
         const auto bits = m_dib.sub(m_h.bitsOffset, stride * static_cast<std::size_t>(rows));
         if (!bits)
@@ -174,6 +188,23 @@ public:
     }
 
 private:
+    bool decodeRle(std::int64_t rows, Picture& out) const
+    {
+        const auto indices = expandRle(m_dib.from(m_h.bitsOffset).value_or(ByteView{}), m_h.width, rows, m_h.bitCount);
+        if (!indices)
+            return false;
+        out.width = static_cast<int>(m_h.width);
+        out.height = static_cast<int>(rows);
+        out.argb.resize(indices->size());
+        for (std::int64_t y = 0; y < rows; ++y) {
+            const std::uint8_t* row = indices->data() + (rows - 1 - y) * m_h.width;
+            std::uint32_t* target = out.argb.data() + y * m_h.width;
+            for (std::int64_t x = 0; x < m_h.width; ++x)
+                target[x] = paletteColor(row[x]);
+        }
+        return true;
+    }
+
     std::uint32_t paletteColor(std::size_t index) const { return index < m_palette.size() ? m_palette[index] : 0xFF000000u; }
 
     std::uint32_t readPaletteColor(std::size_t index) const
@@ -246,8 +277,9 @@ std::optional<Picture> decodeBitmap(ByteView dib)
 std::optional<Picture> decodeIconImage(ByteView dib)
 {
     auto header = readHeader(dib);
-    // The stored height counts the colour rows and the mask rows.
-    if (!header || header->topDown)
+    // The stored height counts the colour rows and the mask rows, which
+    // are never compressed.
+    if (!header || header->topDown || runLengthEncoded(*header))
         return std::nullopt;
     const std::int64_t rows = header->height / 2;
     if (!plausible(*header, rows))

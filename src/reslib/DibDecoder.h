@@ -10,8 +10,9 @@ namespace vandrel::dib {
 // A device-independent bitmap as a bitmap resource stores it: the info
 // header, the colour table and the pixel rows, without a file header.
 // Uncompressed 1, 4, 8, 16, 24 and 32 bits per pixel (16 and 32 also with
-// colour masks), rows bottom-up or top-down.  The result is opaque.
-// Nothing when the bitmap is damaged, compressed or implausibly large.
+// colour masks), rows bottom-up or top-down; 8 and 4 bits per pixel also
+// run-length encoded (BI_RLE8, BI_RLE4).  The result is opaque.  Nothing
+// when the bitmap is damaged, compressed otherwise or implausibly large.
 std::optional<Picture> decodeBitmap(pe::ByteView dib);
 
 // The image of an icon or cursor: a DIB of twice the image's height holding

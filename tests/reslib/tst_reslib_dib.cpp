@@ -24,6 +24,32 @@ DibShape shape(int width, int height, unsigned bits, std::function<std::uint32_t
     return s;
 }
 
+// A run-length encoded bitmap whose colour i is 0x0000ii; height < 0 stores it top-down.
+Bytes rleDib(unsigned bits, int width, int height, const Bytes& data)
+{
+    Bytes out;
+    for (std::uint32_t field : {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)})
+        fixtures::put32(out, field);
+    fixtures::put16(out, 1);
+    fixtures::put16(out, bits);
+    fixtures::put32(out, bits == 8 ? 1 : 2);
+    for (int i = 0; i < 5; ++i)
+        fixtures::put32(out, 0);
+    for (std::uint32_t i = 0; i < (1u << bits); ++i)
+        fixtures::put32(out, i);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// The picture of palette indices given top row first.
+Picture indexed(int width, std::vector<std::uint32_t> indices)
+{
+    for (std::uint32_t& i : indices)
+        i |= 0xFF000000u;
+    const int height = static_cast<int>(indices.size()) / width;
+    return Picture{width, height, std::move(indices)};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Bytes)
@@ -93,6 +119,48 @@ private slots:
         QCOMPARE(vandrel::dib::decodeBitmap(view(dib)), std::optional<Picture>(expected));
     }
 
+    // Bitmaps of 4 x 2 pixels; the first row the data fills is the bottom one.
+    void runLengthEncoded_data()
+    {
+        QTest::addColumn<Bytes>("dib");
+        QTest::addColumn<std::optional<Picture>>("expected");
+        const auto row = [](unsigned bits, const Bytes& data) { return rleDib(bits, 4, 2, data); };
+
+        QTest::newRow("8: runs, end of line, end of bitmap")
+            << row(8, {4, 1, 0, 0, 2, 2, 2, 3, 0, 1}) << std::optional(indexed(4, {2, 2, 3, 3, 1, 1, 1, 1}));
+        QTest::newRow("8: odd absolute run, padded")
+            << row(8, {0, 3, 5, 6, 7, 0, 1, 8, 0, 0, 4, 9, 0, 1}) << std::optional(indexed(4, {9, 9, 9, 9, 5, 6, 7, 8}));
+        QTest::newRow("8: delta skips pixels")
+            << row(8, {0, 2, 1, 1, 1, 7, 0, 1}) << std::optional(indexed(4, {0, 7, 0, 0, 0, 0, 0, 0}));
+        QTest::newRow("8: data ends early") << row(8, {4, 1}) << std::optional(indexed(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+        QTest::newRow("8: absolute run cut short")
+            << row(8, {0, 4, 5, 6}) << std::optional(indexed(4, {0, 0, 0, 0, 5, 6, 0, 0}));
+        QTest::newRow("8: no data at all") << row(8, {}) << std::optional(indexed(4, {0, 0, 0, 0, 0, 0, 0, 0}));
+        QTest::newRow("4: alternating run, absolute run")
+            << row(4, {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1}) << std::optional(indexed(4, {3, 4, 5, 0, 1, 2, 1, 2}));
+        QTest::newRow("4: odd run") << row(4, {3, 0xAB, 0, 1}) << std::optional(indexed(4, {0, 0, 0, 0, 10, 11, 10, 0}));
+
+        const std::optional<Picture> refused;
+        QTest::newRow("run past the row") << row(8, {5, 1}) << refused;
+        QTest::newRow("run past the last row") << row(8, {0, 0, 0, 0, 1, 1}) << refused;
+        QTest::newRow("delta out of the image") << row(8, {0, 2, 5, 0}) << refused;
+        QTest::newRow("delta below the image") << row(4, {0, 2, 0, 3}) << refused;
+        QTest::newRow("absolute run past the row") << row(8, {0, 5, 1, 2, 3, 4, 5, 0}) << refused;
+        QTest::newRow("4: absolute run past the row") << row(4, {0, 5, 0x12, 0x34, 0x50, 0}) << refused;
+        QTest::newRow("stored top-down") << rleDib(8, 4, -2, {4, 1, 0, 1}) << refused;
+        Bytes rle8On4Bits = rleDib(4, 4, 2, {4, 1, 0, 1});
+        rle8On4Bits[16] = 1;
+        QTest::newRow("RLE8 on 4 bits") << rle8On4Bits << refused;
+    }
+    void runLengthEncoded()
+    {
+        QFETCH(Bytes, dib);
+        QFETCH(std::optional<Picture>, expected);
+        QCOMPARE(vandrel::dib::decodeBitmap(view(dib)), expected);
+        // Never as an icon: its mask rows could not be found.
+        QVERIFY(!vandrel::dib::decodeIconImage(view(dib)).has_value());
+    }
+
     void iconAlphaWinsOverMask()
     {
         DibShape s = shape(2, 1, 32, [](int x, int) { return x ? 0x00FFFFFFu : 0x80112233u; });
@@ -133,7 +201,7 @@ private slots:
         QTest::newRow("0 bits") << withField(14, 0, false);
         QTest::newRow("2 bits") << withField(14, 2, false);
         QTest::newRow("64 bits") << withField(14, 64, false);
-        QTest::newRow("run-length compressed") << withField(16, 1);
+        QTest::newRow("run-length compressed 24 bits") << withField(16, 1);
         QTest::newRow("masks on 24 bits") << withField(16, 3);
         QTest::newRow("PNG compressed") << withField(16, 5);
 

@@ -47,6 +47,18 @@ private slots:
             QVERIFY(!dll.LoadDllPicture(id, 0).has_value());
     }
 
+    void picturesAreStoredRunLengthEncoded()
+    {
+        // The drawings are mostly flat colour: every one is smaller as RLE8.
+        CResDll dll;
+        dll.setDllName(Library);
+        for (int id : {1000, 1226, 2001, 2052}) {
+            const QByteArray dib = dll.LoadDllData(id, QStringLiteral("#2")).toLatin1();
+            QVERIFY2(dib.size() > 20, qPrintable(QString::number(id)));
+            QCOMPARE(dib.at(16), '\x01'); // BI_RLE8
+        }
+    }
+
     void picturesTellKindsApart()
     {
         CResDll dll;

@@ -6,7 +6,10 @@
 
 namespace makedll {
 
-// Writes the canvas as an uncompressed 256-colour Windows bitmap file.
-void writeBmp(const Canvas& canvas, const std::string& path);
+enum class Storage { Plain, Rle8WhenSmaller };
+
+// Writes the canvas as a 256-colour Windows bitmap file, its rows stored
+// plainly or, where that is smaller, run-length encoded.
+void writeBmp(const Canvas& canvas, const std::string& path, Storage storage);
 
 } // namespace makedll

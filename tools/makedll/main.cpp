@@ -78,20 +78,21 @@ void run(const std::string& itemTable, const std::string& spellTable, const std:
     for (int code = 0; code < ItemCount; ++code) {
         const auto& row = items[static_cast<std::size_t>(code)];
         const std::string name = "item_" + std::to_string(ItemBaseId + code) + ".bmp";
-        writeBmp(drawItemPicture(code, lookOf(row), row[4]), folder + "/" + name);
+        writeBmp(drawItemPicture(code, lookOf(row), row[4]), folder + "/" + name, Storage::Rle8WhenSmaller);
         script << ItemBaseId + code << " BITMAP \"" << name << "\"\n";
     }
     for (int code = 0; code < SpellCount; ++code) {
         const auto& row = spells[static_cast<std::size_t>(code)];
         const std::string name = "spell_" + std::to_string(SpellBaseId + code) + ".bmp";
-        writeBmp(drawSpellPicture(code, row[1], row[2]), folder + "/" + name);
+        writeBmp(drawSpellPicture(code, row[1], row[2]), folder + "/" + name, Storage::Rle8WhenSmaller);
         script << SpellBaseId + code << " BITMAP \"" << name << "\"\n";
     }
     if (!script)
         throw std::runtime_error("cannot write " + folder + "/Vandrel.rc");
 
-    writeBmp(drawItemPlaceholder(), folder + "/placeholder_item.bmp");
-    writeBmp(drawSpellPlaceholder(), folder + "/placeholder_spell.bmp");
+    // The picture boxes' design-time pictures stay plain for any reader.
+    writeBmp(drawItemPlaceholder(), folder + "/placeholder_item.bmp", Storage::Plain);
+    writeBmp(drawSpellPlaceholder(), folder + "/placeholder_spell.bmp", Storage::Plain);
 }
 
 } // namespace
