@@ -192,7 +192,7 @@ int show(const Options& o, const QString& programDir)
 {
     if (o.files.isEmpty())
         return usage(QStringLiteral("show needs at least one item file"));
-    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir);
+    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
     if (!session.start())
         return ExitFailed;
     int status = ExitOk;
@@ -237,7 +237,7 @@ int convert(const Options& o, const QString& programDir)
 {
     if (o.files.size() != 2)
         return usage(QStringLiteral("convert needs IN and OUT"));
-    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir);
+    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
     session.prompts().answerYes = o.yes;
     if (!session.start() || !load(session, o.files[0]))
         return ExitFailed;
@@ -248,7 +248,7 @@ int edit(const Options& o, const QString& programDir)
 {
     if (o.files.size() != 1)
         return usage(QStringLiteral("edit needs exactly one item file"));
-    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir);
+    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
     session.prompts().answerYes = o.yes;
     if (!session.start())
         return ExitFailed;

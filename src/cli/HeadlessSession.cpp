@@ -46,7 +46,7 @@ std::optional<QString> RunSettings::value(const QString& key) const
     return *it;
 }
 
-HeadlessSession::HeadlessSession(const QString& programDir) : m_editor(std::make_unique<Editor>())
+HeadlessSession::HeadlessSession(const QString& programDir, Pictures pictures) : m_editor(std::make_unique<Editor>())
 {
     Editor& ed = *m_editor;
     ed.prompts = &m_prompts;
@@ -54,6 +54,10 @@ HeadlessSession::HeadlessSession(const QString& programDir) : m_editor(std::make
     ed.random = &m_random;
     ed.programDir = programDir;
     app::wire(ed);
+    if (pictures == Pictures::Skipped) {
+        ed.hooks.Show_GraphicPicture = {};
+        ed.hooks.Show_SpellPicture = {};
+    }
 }
 
 bool HeadlessSession::start()

@@ -47,7 +47,11 @@ private:
 // The editor started exactly as the window starts it, without the window.
 class HeadlessSession {
 public:
-    explicit HeadlessSession(const QString& programDir);
+    // Commands whose output does not depend on the picture boxes skip
+    // reading and decoding their pictures, since nothing shows them.
+    enum class Pictures { Decoded, Skipped };
+
+    explicit HeadlessSession(const QString& programDir, Pictures pictures = Pictures::Decoded);
 
     // False when the start-up ended the program; standard error says why.
     bool start();
