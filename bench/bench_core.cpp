@@ -17,6 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace {
 
 // A program folder with the shipped data file and picture library, and one
@@ -76,6 +81,25 @@ void SaveItemFile(benchmark::State& state)
         vandrel::itemfile::Save_ItemFile(session.editor(), target);
 }
 BENCHMARK(SaveItemFile)->Unit(benchmark::kMicrosecond);
+
+// The floor of a safe save, in the same folder: 400 bytes written to a
+// temporary file, flushed to the disk with fdatasync and renamed over the
+// target.
+void DurableWriteFloor(benchmark::State& state)
+{
+    const QByteArray target = QFile::encodeName(fixture().dir.filePath("floor.hif"));
+    const QByteArray temporary = target + ".new";
+    const QByteArray bytes(400, 'x');
+    for (auto _ : state) {
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), 400) == 400 && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written || std::rename(temporary.constData(), target.constData()) != 0)
+            state.SkipWithError("the durable write failed");
+    }
+}
+BENCHMARK(DurableWriteFloor)->Unit(benchmark::kMicrosecond);
 
 void CheckFieldsNone(benchmark::State& state)
 {

@@ -1,7 +1,9 @@
 // Start-up of the editor window to its first paint, against an empty main
-// window with one tab control built here the same way.
-//   vandrel_bench_window editor|empty PROGRAM_DIR
+// window with one tab control and against the window's floor (the widgets
+// it shows, without its logic), each built here the same way.
+//   vandrel_bench_window editor|empty|floor PROGRAM_DIR
 // prints "<milliseconds from main() to the first paint> <peak resident KiB>".
+#include "FloorWindow.h"
 #include "ui/Appearance.h"
 #include "ui/MainWindow.h"
 
@@ -44,19 +46,21 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     if (argc < 3) {
-        std::fputs("usage: vandrel_bench_window editor|empty PROGRAM_DIR\n", stderr);
+        std::fputs("usage: vandrel_bench_window editor|empty|floor PROGRAM_DIR\n", stderr);
         return 2;
     }
-    const bool editor = QByteArray(argv[1]) == "editor";
+    const QByteArray kind(argv[1]);
     QApplication app(argc, argv);
     vandrel::ui::applyAppearance(app);
 
     std::unique_ptr<QMainWindow> window;
-    if (editor) {
+    if (kind == "editor") {
         auto main = std::make_unique<vandrel::ui::frmMain>(QString::fromLocal8Bit(argv[2]));
         if (main->Form_Load() != vandrel::app::StartResult::Shown)
             return 1;
         window = std::move(main);
+    } else if (kind == "floor") {
+        window = vandrel::bench::makeFloorWindow();
     } else {
         window = std::make_unique<QMainWindow>();
         auto* tabs = new QTabWidget;
