@@ -1,0 +1,56 @@
+// The one place where a save's archive is opened: the rest of the module sees
+// only its inner files.
+
+#include "saves/SavedGame.h"
+
+#include "gamedata/MpqArchive.h"
+
+#include <QFileInfo>
+
+namespace vandrel::saves {
+
+namespace {
+
+// Far more than any `game` file needs (a few hundred kilobytes), and little
+// enough to allocate for a stranger's claim.
+constexpr std::size_t MaxInnerFileSize = 16u << 20;
+
+class ArchiveFiles final : public InnerFiles {
+public:
+    explicit ArchiveFiles(const gamedata::MpqArchive& archive) : m_archive(archive) {}
+
+    Read read(const char* name) const override
+    {
+        auto bytes = m_archive.read(name, MaxInnerFileSize);
+        if (const auto* error = std::get_if<gamedata::MpqError>(&bytes)) {
+            if (error->failure == gamedata::MpqFailure::NoSuchFile)
+                return Missing{};
+            return QString::fromStdString(error->message);
+        }
+        const auto& data = std::get<gamedata::MpqBytes>(bytes);
+        return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    }
+
+private:
+    const gamedata::MpqArchive& m_archive;
+};
+
+} // namespace
+
+std::variant<SaveContents, QString> openSave(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("a folder, not a saved game");
+    auto opened = gamedata::MpqArchive::open(path.toStdString());
+    if (const auto* error = std::get_if<gamedata::MpqError>(&opened)) {
+        if (error->failure == gamedata::MpqFailure::NoSuchArchive)
+            return QStringLiteral("no such file");
+        if (error->failure == gamedata::MpqFailure::NotAnArchive)
+            return QStringLiteral("not a saved game (not an MPQ archive)");
+        return QString::fromStdString(error->message);
+    }
+    const auto& archive = *std::get<std::unique_ptr<gamedata::MpqArchive>>(opened);
+    return readSave(path, ArchiveFiles(archive));
+}
+
+} // namespace vandrel::saves
