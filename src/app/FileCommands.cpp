@@ -1,5 +1,6 @@
 #include "app/FileCommands.h"
 
+#include "app/SavedItem.h"
 #include "data/Settings.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
@@ -61,13 +62,17 @@ void Reload_Click(Editor& ed)
 {
     if (ed.s.CurrentFileName.isEmpty())
         Open_ItemFile(ed);
+    else if (const auto saved = saveReferenceOf(ed.s.CurrentFileName))
+        Load_SavedItem(ed, *saved);
     else
         itemfile::Load_ItemFile(ed, ed.s.CurrentFileName);
 }
 
 void Save_Click(Editor& ed)
 {
-    if (ed.s.CurrentFileName.isEmpty() || itemfile::isReadOnlyFormat(ed.s.CurrentFileName))
+    // An item from a saved game is never written back into the save.
+    if (ed.s.CurrentFileName.isEmpty() || itemfile::isReadOnlyFormat(ed.s.CurrentFileName)
+        || isSavedItemName(ed.s.CurrentFileName))
         SaveAs_Click(ed);
     else
         itemfile::Save_ItemFile(ed, ed.s.CurrentFileName);
@@ -80,7 +85,8 @@ void SaveAs_Click(Editor& ed)
     if (!ed.prompts)
         return;
     FileDialogRequest request;
-    request.fileName = proposedName(s.CurrentFileName);
+    const auto saved = saveReferenceOf(s.CurrentFileName);
+    request.fileName = saved ? proposedSavedItemName(*saved) : proposedName(s.CurrentFileName);
     request.filter = QString::fromLatin1(SaveFilter);
     request.filterIndex = s.CurrentFileType >= 1 && s.CurrentFileType <= 3 ? s.CurrentFileType : 2;
     request.initialDir = s.SettingValues[data::SaveDirIndex];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,13 @@ struct FileDialogRequest {
     QString initialDir;  // "" = the dialog's own default folder
 };
 
+// One line of the list of a saved game's items.
+struct SavedItemEntry {
+    QString slot;     // "body/head", "inventory/3", ...
+    QString name;     // the name the game would show
+    int cursor = -1;  // the item's picture in the game's cursor numbering
+};
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -37,6 +45,14 @@ public:
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    // The user's pick among a saved game's items (an index into `items`), or
+    // nothing when cancelled; without a list to show, nothing is picked.
+    virtual std::optional<int> pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items)
+    {
+        (void)saveName;
+        (void)items;
+        return std::nullopt;
+    }
     virtual void showAbout() = 0;
     // Close the main window (its unload handler runs) and end the program.
     virtual void quit() = 0;

@@ -92,9 +92,16 @@ void Load_ItemFile(Editor& ed, const QString& path)
                               .arg(contents.bytes.size())
                               .arg(needed));
 
+    Load_Record(ed, QByteArrayView(contents.bytes).sliced(format->recordStart), *format);
+}
+
+void Load_Record(Editor& ed, QByteArrayView record, const FormatInfo& format)
+{
+    ed.s.LoadingFields = 1;
+    ed.s.CurrentFileType = format.fileType;
     // Before the fields: their pictures follow the game of the item.
-    ed.setItemGame(format->diablo ? Game::Diablo : Game::Hellfire);
-    decodeRecord(ed, QByteArrayView(contents.bytes).sliced(format->recordStart), *format);
+    ed.setItemGame(format.diablo ? Game::Diablo : Game::Hellfire);
+    decodeRecord(ed, record, format);
 
     Fields& f = ed.f;
     if (text::valueOf(f.Key1.text()) == 0 && text::valueOf(f.Key2.text()) == 0 && text::valueOf(f.Key3.text()) == 0

@@ -2,6 +2,8 @@
 
 #include "text/Cp1252.h"
 
+#include <cstdint>
+
 namespace vandrel::saves {
 
 namespace {
@@ -26,6 +28,24 @@ QString nameAt(const QByteArray& record, int offset)
 
 QString storedName(const QByteArray& record) { return nameAt(record, NameOffset); }
 QString storedIdentifiedName(const QByteArray& record) { return nameAt(record, IdentifiedNameOffset); }
+
+QString shownName(const QByteArray& record)
+{
+    // The record's identified flag is a 32-bit truth value at offset 56.
+    const bool identified = record.size() >= 60 && (record[56] || record[57] || record[58] || record[59]);
+    const QString identifiedName = storedIdentifiedName(record);
+    return identified && !identifiedName.isEmpty() ? identifiedName : storedName(record);
+}
+
+int cursorOf(const QByteArray& record)
+{
+    if (record.size() < 196)
+        return -1;
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(record[192 + i]);
+    return static_cast<std::int32_t>(v);
+}
 
 const SavedItem* findSlot(const SaveContents& contents, const QString& slot)
 {

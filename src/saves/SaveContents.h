@@ -27,6 +27,12 @@ struct SaveContents {
 QString storedName(const QByteArray& record);
 QString storedIdentifiedName(const QByteArray& record);
 
+// The name the game shows: the identified name once the item is identified.
+QString shownName(const QByteArray& record);
+
+// The item's picture in the game's cursor numbering (record offset 192).
+int cursorOf(const QByteArray& record);
+
 const SavedItem* findSlot(const SaveContents& contents, const QString& slot);
 
 } // namespace vandrel::saves

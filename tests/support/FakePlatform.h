@@ -21,6 +21,8 @@ public:
     std::deque<Answer> answers;                      // next message answers; empty: the default button
     std::deque<std::optional<QString>> openAnswers;  // nullopt = cancel
     std::deque<std::optional<QString>> saveAnswers;
+    QList<QList<SavedItemEntry>> pickRequests;
+    std::deque<std::optional<int>> picks;            // nullopt = cancel
     int aboutShown = 0;
     int quitCalls = 0;
 
@@ -42,6 +44,15 @@ public:
     {
         saveRequests.push_back(r);
         return pop(saveAnswers);
+    }
+    std::optional<int> pickSavedItem(const QString&, const QList<SavedItemEntry>& items) override
+    {
+        pickRequests.push_back(items);
+        if (picks.empty())
+            return std::nullopt;
+        const std::optional<int> pick = picks.front();
+        picks.pop_front();
+        return pick;
     }
     void showAbout() override { ++aboutShown; }
     void quit() override { ++quitCalls; }

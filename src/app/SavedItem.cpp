@@ -1,0 +1,79 @@
+#include "app/SavedItem.h"
+
+#include "itemfile/Formats.h"
+#include "itemfile/Reader.h"
+#include "saves/SavedGame.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vandrel::app {
+
+namespace {
+
+const itemfile::FormatInfo& formatFor(bool hellfire)
+{
+    const itemfile::Format wanted = hellfire ? itemfile::Format::Hif : itemfile::Format::Itm;
+    for (const itemfile::FormatInfo& f : itemfile::Formats)
+        if (f.format == wanted)
+            return f;
+    return itemfile::Formats[0];
+}
+
+void failed(Editor& ed, const QString& description)
+{
+    ed.f.Reload.setEnabled(false);
+    ed.s.LoadingFields = 0;
+    ed.error(QStringLiteral("Error: ") + description);
+}
+
+} // namespace
+
+bool isSlotName(const QString& slot)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(body/(head|left-ring|right-ring|amulet|left-hand|right-hand|chest)|(inventory|belt|stash)/(0|[1-9][0-9]{0,5}))$"));
+    return pattern.match(slot).hasMatch();
+}
+
+std::optional<SaveReference> saveReferenceOf(const QString& path)
+{
+    const qsizetype colon = path.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return std::nullopt;
+    SaveReference reference{path.left(colon), path.mid(colon + 1)};
+    if (!isSlotName(reference.slot) || QFileInfo(path).isFile())
+        return std::nullopt;
+    return reference;
+}
+
+void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item)
+{
+    const QString name = SaveReference{savePath, item.slot}.name();
+    ed.s.CurrentFileName = name;
+    ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + name + QStringLiteral("]"));
+    const itemfile::FormatInfo& format = formatFor(contents.hellfire);
+    if (item.record.size() < format.recordLength)
+        return failed(ed, QStringLiteral("the record in %1 is too short.").arg(name));
+    itemfile::Load_Record(ed, item.record, format);
+}
+
+void Load_SavedItem(Editor& ed, const SaveReference& reference)
+{
+    const auto opened = saves::openSave(reference.save);
+    if (const QString* why = std::get_if<QString>(&opened))
+        return failed(ed, reference.save + QStringLiteral(": ") + *why);
+    const auto& contents = std::get<saves::SaveContents>(opened);
+    const saves::SavedItem* item = saves::findSlot(contents, reference.slot);
+    if (!item)
+        return failed(ed, QStringLiteral("%1 holds no item at %2.").arg(reference.save, reference.slot));
+    Load_SavedItem(ed, reference.save, contents, *item);
+}
+
+QString proposedSavedItemName(const SaveReference& reference)
+{
+    QString slot = reference.slot;
+    return QFileInfo(reference.save).completeBaseName() + QLatin1Char(' ') + slot.replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+} // namespace vandrel::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "form/Editor.h"
+#include "saves/SaveContents.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vandrel::app {
+
+// An item in a saved game, named "SAVE:SLOT" ("single_0.sv:inventory/3").
+struct SaveReference {
+    QString save;
+    QString slot;
+
+    QString name() const { return save + QLatin1Char(':') + slot; }
+};
+
+bool isSlotName(const QString& slot);
+
+// What a path given by the user names: an existing file is always a file,
+// whatever its name; otherwise a name ending in ":SLOT" names a save's item.
+std::optional<SaveReference> saveReferenceOf(const QString& path);
+
+// The editor names the current item this way while it comes from a save:
+// there is no item file to save it back to.
+inline bool isSavedItemName(const QString& currentFileName) { return saveReferenceOf(currentFileName).has_value(); }
+
+// Loads one item of an already opened save into the fields through the item
+// file reader's own record decoding: a Diablo record as a Diablo item, a
+// Hellfire record as a Hellfire item.  The caption names the save and the
+// slot; the recent files and folders stay as they are.
+void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item);
+
+// Opens the save and loads the slot; every failure is shown and leaves the
+// fields as they were.
+void Load_SavedItem(Editor& ed, const SaveReference& reference);
+
+// The name Save Item As proposes for an item from a save: the save's name and
+// the slot, as a file name ("single_0 inventory-3").
+QString proposedSavedItemName(const SaveReference& reference);
+
+} // namespace vandrel::app

@@ -1,0 +1,193 @@
+// Items taken from saved games into the editor.
+
+#include "app/FileCommands.h"
+#include "app/SavedGameCommands.h"
+#include "app/SavedItem.h"
+#include "data/Settings.h"
+#include "itemfile/Reader.h"
+#include "saves/SavedGame.h"
+#include "support/RecordBuilder.h"
+#include "support/SaveArchive.h"
+#include "support/SaveBuilder.h"
+#include "support/StartedEditor.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace vandrel;
+using namespace vandrel::test;
+
+namespace {
+
+// Every field's value, by name.
+QStringList fieldValues(Editor& ed)
+{
+    QStringList values;
+    for (Control* c : ed.f.controls()) {
+        switch (c->kind()) {
+        case Control::Kind::Text: values << c->name() + QLatin1Char('=') + static_cast<TextField*>(c)->text(); break;
+        case Control::Kind::List: values << c->name() + QLatin1Char('=') + QString::number(static_cast<ListField*>(c)->index()); break;
+        case Control::Kind::Check: values << c->name() + QLatin1Char('=') + QString::number(static_cast<CheckField*>(c)->value()); break;
+        default: break;
+        }
+    }
+    return values;
+}
+
+// A record the reference data can show: a sword-like item with names, seeds
+// and an item class that the two games number differently.
+QByteArray sampleRecord(int size)
+{
+    return RecordBuilder()
+        .bytes(0, {9, 8, 7, 6})
+        .int32(8, 1)
+        .text(61, "Short Sword")
+        .text(125, "Short Sword of Pain")
+        .byte(190, 90)
+        .int32(204, 3)
+        .int32(208, 7)
+        .record(size);
+}
+
+} // namespace
+
+class TestSavedItem : public QObject {
+    Q_OBJECT
+
+private slots:
+    void references_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("slot");
+        QTest::newRow("body") << "/s/single_0.sv:body/left-hand" << "/s/single_0.sv" << "body/left-hand";
+        QTest::newRow("colon in the folder") << "/a:b/x.hsv:belt/7" << "/a:b/x.hsv" << "belt/7";
+        QTest::newRow("stash") << "stash.sv:stash/120" << "stash.sv" << "stash/120";
+        QTest::newRow("plain file") << "/s/ring.itm" << "" << "";
+        QTest::newRow("unknown body slot") << "x.sv:body/feet" << "" << "";
+        QTest::newRow("leading zero") << "x.sv:inventory/03" << "" << "";
+        QTest::newRow("no save") << ":inventory/3" << "" << "";
+    }
+    void references()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, save);
+        QFETCH(QString, slot);
+        const auto ref = app::saveReferenceOf(text);
+        QCOMPARE(ref ? ref->save : QString(), save);
+        QCOMPARE(ref ? ref->slot : QString(), slot);
+    }
+
+    void existingFileIsAFile()
+    {
+        StartedEditor ed;
+        QVERIFY(QDir(ed.dir.path()).mkdir(QStringLiteral("x.sv:belt")));
+        const QString odd = ed.writeFile(QStringLiteral("x.sv:belt/1"), QByteArray("x"));
+        QVERIFY(!app::saveReferenceOf(odd));
+    }
+
+    // A record from a save fills the fields exactly as the same record read
+    // from an item file of its game.
+    void loadsAsTheItemFileWould_data()
+    {
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("Diablo") << QByteArray("RETL");
+        QTest::newRow("Hellfire") << QByteArray("HELF");
+    }
+    void loadsAsTheItemFileWould()
+    {
+        QFETCH(QByteArray, magic);
+        const bool hellfire = magic == "HELF";
+        const QByteArray record = sampleRecord(hellfire ? 372 : 368);
+        StartedEditor ed;
+        const QString itemFile = hellfire ? ed.writeFile(QStringLiteral("a.hif"), QByteArray("HELLFIRE ITEM FILE") + QByteArray(10, '\0') + record)
+                                          : ed.writeFile(QStringLiteral("a.itm"), QByteArray("ITM01.I'll get that al'Thor!") + QByteArray(4, '\0') + record);
+        itemfile::Load_ItemFile(*ed, itemFile);
+        const QStringList expected = fieldValues(*ed);
+
+        const QString save = ed.path(hellfire ? QStringLiteral("single_1.hsv") : QStringLiteral("single_1.sv"));
+        QVERIFY(writeSave(save, {{"game", GameFileBuilder(magic.constData()).inventoryCount(2).inventory(1, record).bytes()}}));
+        const QStringList recentBefore{ed->s.SettingValues.begin(), ed->s.SettingValues.end()};
+        app::New_Click(*ed);
+        app::Load_SavedItem(*ed, *app::saveReferenceOf(save + QStringLiteral(":inventory/1")));
+        QCOMPARE(fieldValues(*ed), expected);
+        QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [%1:inventory/1]").arg(save));
+        QVERIFY(ed->f.Reload.enabled());
+        // A save is not an item file: no recent files, no folders change.
+        QCOMPARE(QStringList(ed->s.SettingValues.begin(), ed->s.SettingValues.end()), recentBefore);
+    }
+
+    void saveAsksForANewNameAndReloadReadsTheSave()
+    {
+        StartedEditor ed;
+        const QString save = ed.path(QStringLiteral("single_0.sv"));
+        QVERIFY(writeSave(save, {{"game", GameFileBuilder("RETL").body(6, sampleRecord(368)).bytes()}}));
+        app::Load_SavedItem(*ed, *app::saveReferenceOf(save + QStringLiteral(":body/chest")));
+        const QByteArray before = ed.readFile(QStringLiteral("single_0.sv"));
+
+        ed.prompts.saveAnswers.push_back(std::nullopt);
+        app::Save_Click(*ed);
+        QCOMPARE(ed.prompts.saveRequests.size(), 1);
+        QCOMPARE(ed.prompts.saveRequests[0].fileName, QStringLiteral("single_0 body-chest"));
+        QCOMPARE(ed.readFile(QStringLiteral("single_0.sv")), before);
+
+        ed->f.MinDamage.setText(QStringLiteral("99"));
+        app::Reload_Click(*ed);
+        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("3"));
+    }
+
+    void failuresLeaveTheFields()
+    {
+        StartedEditor ed;
+        const QString save = ed.path(QStringLiteral("single_0.sv"));
+        QVERIFY(writeSave(save, {{"game", GameFileBuilder("RETL").bytes()}}));
+        itemfile::Load_ItemFile(*ed, ed.writeFile(QStringLiteral("a.itm"), RecordBuilder().int32(204, 5).itm()));
+        const QStringList before = fieldValues(*ed);
+        const QString caption = ed->f.Caption.caption();
+        for (const QString& name : {save + QStringLiteral(":belt/0"), ed.path(QStringLiteral("none.sv:belt/0"))}) {
+            ed.prompts.messages.clear();
+            app::Load_SavedItem(*ed, *app::saveReferenceOf(name));
+            QCOMPARE(ed.prompts.messages.size(), 1);
+            QCOMPARE(fieldValues(*ed), before);
+            QCOMPARE(ed->f.Caption.caption(), caption);
+        }
+    }
+
+    void openFromTheMenu()
+    {
+        StartedEditor ed;
+        const QString save = ed.path(QStringLiteral("single_3.hsv"));
+        QByteArray ring = sampleRecord(372);
+        ring.replace(61, 10, QByteArray("Ring\0\0\0\0\0\0", 10));
+        ring.replace(56, 4, QByteArray("\1\0\0\0", 4)); // identified
+        QVERIFY(writeSave(save, {{"game", GameFileBuilder("HELF").hero("Halia").body(1, ring).belt(2, sampleRecord(372)).bytes()}}));
+        ed.prompts.openAnswers.push_back(save);
+        ed.prompts.picks.push_back(0);
+        app::OpenSavedItem_Click(*ed);
+        QCOMPARE(ed.prompts.openRequests.size(), 1);
+        QVERIFY(ed.prompts.openRequests[0].filter.contains(QLatin1String("*.hsv")));
+        QCOMPARE(ed.prompts.pickRequests.size(), 1);
+        const auto& entries = ed.prompts.pickRequests[0];
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].slot, QStringLiteral("body/left-ring"));
+        QCOMPARE(entries[0].name, QStringLiteral("Short Sword of Pain"));
+        QCOMPARE(entries[1].name, QStringLiteral("Short Sword"));
+        QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [%1:body/left-ring]").arg(save));
+    }
+
+    void menuRefusesPackedSaves()
+    {
+        StartedEditor ed;
+        const QString save = ed.path(QStringLiteral("multi_0.sv"));
+        QVERIFY(writeSave(save, {{"hero", QByteArray(1266, '\0'), saves::MultiPlayerPassword}}));
+        const QString caption = ed->f.Caption.caption();
+        ed.prompts.openAnswers.push_back(save);
+        app::OpenSavedItem_Click(*ed);
+        QCOMPARE(ed.prompts.texts(), QStringList{QStringLiteral("Error: %1: %2").arg(save, QLatin1String(saves::PackedOnly))});
+        QVERIFY(ed.prompts.pickRequests.isEmpty());
+        QCOMPARE(ed->f.Caption.caption(), caption);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSavedItem)
+#include "tst_saveditem.moc"
