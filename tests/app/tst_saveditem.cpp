@@ -111,6 +111,7 @@ private slots:
         app::New_Click(*ed);
         app::Load_SavedItem(*ed, *app::saveReferenceOf(save + QStringLiteral(":inventory/1")));
         QCOMPARE(fieldValues(*ed), expected);
+        QCOMPARE(ed->s.ItemGame, hellfire ? Game::Hellfire : Game::Diablo);
         QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [%1:inventory/1]").arg(save));
         QVERIFY(ed->f.Reload.enabled());
         // A save is not an item file: no recent files, no folders change.
