@@ -70,6 +70,14 @@ void Load_SavedItem(Editor& ed, const SaveReference& reference)
     Load_SavedItem(ed, reference.save, contents, *item);
 }
 
+void Load_ItemFileOrSavedItem(Editor& ed, const QString& path)
+{
+    if (const auto saved = saveReferenceOf(path))
+        Load_SavedItem(ed, *saved);
+    else
+        itemfile::Load_ItemFile(ed, path);
+}
+
 QString proposedSavedItemName(const SaveReference& reference)
 {
     QString slot = reference.slot;

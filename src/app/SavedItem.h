@@ -37,6 +37,9 @@ void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveConten
 // fields as they were.
 void Load_SavedItem(Editor& ed, const SaveReference& reference);
 
+// Reads what a path given by the user names: an item file, or SAVE:SLOT.
+void Load_ItemFileOrSavedItem(Editor& ed, const QString& path);
+
 // The name Save Item As proposes for an item from a save: the save's name and
 // the slot, as a file name ("single_0 inventory-3").
 QString proposedSavedItemName(const SaveReference& reference);

@@ -1,11 +1,12 @@
 #include "cli/Commands.h"
 
+#include "app/SavedItem.h"
 #include "cli/Actions.h"
 #include "cli/DescriptionOutput.h"
 #include "cli/FieldsJson.h"
 #include "cli/HeadlessSession.h"
 #include "cli/PictureCommand.h"
-#include "itemfile/Reader.h"
+#include "cli/SaveCommands.h"
 #include "itemfile/Writer.h"
 
 #include <QJsonDocument>
@@ -27,6 +28,8 @@ const char Usage[] =
     "       vandrel-item convert [--dir DIR] [--yes] IN OUT\n"
     "       vandrel-item edit [--dir DIR] [--json] [--yes] IN [ACTION...] [-o OUT]\n"
     "       vandrel-item picture [--dir DIR] [--game-data FOLDER] [--spell] FILE -o OUT.png\n"
+    "       vandrel-item save list [--json] SAVE\n"
+    "       vandrel-item save extract SAVE SLOT -o OUT\n"
     "\n"
     "  show      read each item file as the editor does and print every field\n"
     "  describe  print the box the game shows for each item: its name, its lines\n"
@@ -36,6 +39,11 @@ const char Usage[] =
     "            and with -o save the item to OUT\n"
     "  picture   write the item's picture (or with --spell its spell's icon) as the\n"
     "            window shows it, from the game's data files or else Vandrel.dll\n"
+    "  save      list the items of a saved game (*.sv, *.hsv), or write one of them\n"
+    "            to an item file (.itm for Diablo, .hif for Hellfire), byte for byte\n"
+    "\n"
+    "  IN and FILE may name an item of a saved game as SAVE:SLOT, for example\n"
+    "  single_0.sv:inventory/3 (body/head ... body/chest, inventory/N, belt/N, stash/N)\n"
     "\n"
     "actions:  --set Field=text    type a text into a text field\n"
     "          --pick List=n       pick entry n (from 0) of a list\n"
@@ -169,7 +177,7 @@ bool load(HeadlessSession& session, const QString& file)
 {
     session.prompts().messages.clear();
     session.prompts().subject = file;
-    itemfile::Load_ItemFile(session.editor(), file);
+    app::Load_ItemFileOrSavedItem(session.editor(), file);
     return session.editor().f.Reload.enabled();
 }
 
@@ -281,6 +289,11 @@ int run(const QStringList& arguments, const QString& programDir)
     }
     if (command == QLatin1String("picture"))
         return pictureCommand(arguments.mid(1), programDir);
+    if (command == QLatin1String("save")) {
+        const int status = runSave(arguments.mid(1));
+        std::fflush(stdout);
+        return status;
+    }
     const bool isEdit = command == QLatin1String("edit");
     const bool isDescribe = command == QLatin1String("describe");
     if (command != QLatin1String("show") && command != QLatin1String("convert") && !isEdit && !isDescribe)

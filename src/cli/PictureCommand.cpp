@@ -2,9 +2,9 @@
 
 #include "app/GamePictures.h"
 #include "app/QSettingsStore.h"
+#include "app/SavedItem.h"
 #include "cli/HeadlessSession.h"
 #include "cli/PngFile.h"
-#include "itemfile/Reader.h"
 
 #include <QSaveFile>
 
@@ -82,7 +82,7 @@ int pictureCommand(const QStringList& args, const QString& programDir)
     if (!session.start())
         return ExitFailed;
     Editor& ed = session.editor();
-    itemfile::Load_ItemFile(ed, o->file);
+    app::Load_ItemFileOrSavedItem(ed, o->file);
     if (!ed.f.Reload.enabled())
         return ExitFailed; // the reader has said why
 
