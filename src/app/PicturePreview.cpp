@@ -17,18 +17,29 @@ int codeOf(const ListField& list, int highest)
     return v < 0 || v > highest ? 0 : static_cast<int>(v);
 }
 
+Picture libraryPicture(Editor& ed, int id)
+{
+    if (!ed.s.ResLib)
+        ed.s.ResLib = std::make_shared<CResDll>();
+    ed.s.ResLib->setDllName(QDir(ed.programDir).filePath(QString::fromLatin1(PictureLibraryName)));
+    return ed.s.ResLib->LoadDllPicture(id, CResDll::Bitmap).value_or(Picture{});
+}
+
 void show(Editor& ed, const ListField& list, int highest, int firstId, PictureBox& box)
 {
     if (!ed.s.GraphicDllFound)
         return;
-    const int code = codeOf(list, highest);
-    if (!ed.s.ResLib)
-        ed.s.ResLib = std::make_shared<CResDll>();
-    ed.s.ResLib->setDllName(QDir(ed.programDir).filePath(QString::fromLatin1(PictureLibraryName)));
-    box.setPicture(ed.s.ResLib->LoadDllPicture(firstId + code, CResDll::Bitmap).value_or(Picture{}));
+    box.setPicture(libraryPicture(ed, firstId + codeOf(list, highest)));
 }
 
 } // namespace
+
+Picture graphicPicture(Editor& ed, int code)
+{
+    if (!ed.s.GraphicDllFound || code < 0 || code > 226)
+        return {};
+    return libraryPicture(ed, 1000 + code);
+}
 
 void Show_GraphicPicture(Editor& ed)
 {

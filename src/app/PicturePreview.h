@@ -12,4 +12,8 @@ inline constexpr char PictureLibraryName[] = "Vandrel.dll";
 void Show_GraphicPicture(Editor& ed);
 void Show_SpellPicture(Editor& ed);
 
+// The item graphic with this code from the picture library; a null picture
+// when the library or the picture is missing.
+Picture graphicPicture(Editor& ed, int code);
+
 } // namespace vandrel::app

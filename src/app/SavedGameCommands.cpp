@@ -1,5 +1,6 @@
 #include "app/SavedGameCommands.h"
 
+#include "app/PicturePreview.h"
 #include "app/SavedItem.h"
 #include "data/Settings.h"
 #include "saves/SavedGame.h"
@@ -58,7 +59,7 @@ void OpenSavedItem_Click(Editor& ed)
     }
     QList<SavedItemEntry> entries;
     for (const saves::SavedItem& item : contents.items)
-        entries.append({item.slot, saves::shownName(item.record), saves::cursorOf(item.record)});
+        entries.append({item.slot, saves::shownName(item.record), graphicPicture(ed, saves::cursorOf(item.record))});
     const QString title = contents.hero.isEmpty() ? QFileInfo(path).fileName()
                                                   : QStringLiteral("%1 (%2)").arg(contents.hero, QFileInfo(path).fileName());
     const std::optional<int> pick = ed.prompts->pickSavedItem(title, entries);

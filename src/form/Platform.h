@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/Picture.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,7 +37,7 @@ struct FileDialogRequest {
 struct SavedItemEntry {
     QString slot;     // "body/head", "inventory/3", ...
     QString name;     // the name the game would show
-    int cursor = -1;  // the item's picture in the game's cursor numbering
+    Picture picture;  // null when there is none to show
 };
 
 class Prompts {

@@ -2,6 +2,7 @@
 
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
+#include "ui/SavedItemDialog.h"
 
 namespace vandrel::ui {
 
@@ -18,6 +19,11 @@ std::optional<QString> QtPrompts::openFile(const FileDialogRequest& request)
 std::optional<QString> QtPrompts::saveFile(const FileDialogRequest& request)
 {
     return runFileDialog(m_window, request, QFileDialog::AcceptSave);
+}
+
+std::optional<int> QtPrompts::pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items)
+{
+    return SavedItemDialog::pick(m_window, saveName, items);
 }
 
 void QtPrompts::showAbout()

@@ -20,6 +20,7 @@ public:
     Answer message(const MessageRequest& request) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<int> pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items) override;
     void showAbout() override;
     void quit() override;
 

@@ -384,6 +384,7 @@ private slots:
         const QList<Entry> file{{"New", "&New Item", QKeySequence("Ctrl+N")},
                                 {"Load", "&Load Item", QKeySequence("Ctrl+O")},
                                 {"Reload", "R&eload Item", QKeySequence("Ctrl+R")},
+                                {"OpenSaved", "Open Item from Sa&ved Game...", {}},
                                 {"Space3", "", {}},
                                 {"Save", "&Save Item", QKeySequence("Ctrl+S")},
                                 {"SaveAs", "Save Item &As", QKeySequence("Ctrl+A")},
@@ -409,7 +410,7 @@ private slots:
         QVERIFY(!actions[2]->isEnabled()); // Reload, until a file is read
 
         // With no recent files only the placeholder shows, greyed.
-        const QList<QAction*> recent = actions[7]->menu()->actions();
+        const QList<QAction*> recent = actions[8]->menu()->actions();
         QCOMPARE(recent.size(), 5);
         QCOMPARE(recent[0]->text(), QString("Recent Files"));
         QVERIFY(recent[0]->isVisible());
