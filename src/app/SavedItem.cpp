@@ -11,15 +11,6 @@ namespace vandrel::app {
 
 namespace {
 
-const itemfile::FormatInfo& formatFor(bool hellfire)
-{
-    const itemfile::Format wanted = hellfire ? itemfile::Format::Hif : itemfile::Format::Itm;
-    for (const itemfile::FormatInfo& f : itemfile::Formats)
-        if (f.format == wanted)
-            return f;
-    return itemfile::Formats[0];
-}
-
 void failed(Editor& ed, const QString& description)
 {
     ed.f.Reload.setEnabled(false);
@@ -28,6 +19,15 @@ void failed(Editor& ed, const QString& description)
 }
 
 } // namespace
+
+const itemfile::FormatInfo& savedRecordFormat(bool hellfire)
+{
+    const itemfile::Format wanted = hellfire ? itemfile::Format::Hif : itemfile::Format::Itm;
+    for (const itemfile::FormatInfo& f : itemfile::Formats)
+        if (f.format == wanted)
+            return f;
+    return itemfile::Formats[0];
+}
 
 bool isSlotName(const QString& slot)
 {
@@ -52,7 +52,7 @@ void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveConten
     const QString name = SaveReference{savePath, item.slot}.name();
     ed.s.CurrentFileName = name;
     ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + name + QStringLiteral("]"));
-    const itemfile::FormatInfo& format = formatFor(contents.hellfire);
+    const itemfile::FormatInfo& format = savedRecordFormat(contents.hellfire);
     if (item.record.size() < format.recordLength)
         return failed(ed, QStringLiteral("the record in %1 is too short.").arg(name));
     itemfile::Load_Record(ed, item.record, format);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/Editor.h"
+#include "itemfile/Formats.h"
 #include "saves/SaveContents.h"
 
 #include <QString>
@@ -18,6 +19,10 @@ struct SaveReference {
 };
 
 bool isSlotName(const QString& slot);
+
+// The item file format that holds a save's record unchanged: a Diablo
+// record goes into a *.Itm file, a Hellfire record into a *.Hif file.
+const itemfile::FormatInfo& savedRecordFormat(bool hellfire);
 
 // What a path given by the user names: an existing file is always a file,
 // whatever its name; otherwise a name ending in ":SLOT" names a save's item.

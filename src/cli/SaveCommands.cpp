@@ -79,11 +79,9 @@ int list(const QString& save, bool json)
 // record's bytes need no conversion.
 QByteArray itemFileOf(const QByteArray& record, bool hellfire)
 {
-    using namespace itemfile;
-    const char* header = hellfire ? HifHeaderText : ItmHeaderText;
-    const int headerSize = hellfire ? 28 : 32;
+    const char* header = hellfire ? itemfile::HifHeaderText : itemfile::ItmHeaderText;
     QByteArray file(header, qsizetype(std::strlen(header)));
-    file.append(QByteArray(headerSize - file.size(), '\0'));
+    file.append(QByteArray(app::savedRecordFormat(hellfire).recordStart - file.size(), '\0'));
     return file + record;
 }
 
@@ -102,7 +100,7 @@ int extract(const QString& save, const QString& slot, const QString& output)
         complain(QStringLiteral("%1: no item at %2").arg(save, slot));
         return ExitUsage;
     }
-    const QString wanted = QLatin1String(contents.hellfire ? "HIF" : "ITM");
+    const QString wanted = QLatin1String(app::savedRecordFormat(contents.hellfire).extension);
     if (itemfile::extensionOf(output) != wanted || !output.contains(QLatin1Char('.'))) {
         complain(QStringLiteral("%1: the item is a %2 item; give an output name ending in .%3")
                      .arg(output, QLatin1String(contents.hellfire ? "Hellfire" : "Diablo"), wanted.toLower()));
