@@ -81,11 +81,13 @@ void Save_Click(Editor& ed)
 void SaveAs_Click(Editor& ed)
 {
     State& s = ed.s;
-    s.CurrentFileType = itemfile::extensionOf(s.CurrentFileName) == QLatin1String("ITM") ? 3 : 2;
+    const auto saved = saveReferenceOf(s.CurrentFileName);
+    // An item from a saved game is offered the item file of its own game.
+    const bool diablo = saved ? s.ItemGame == Game::Diablo : itemfile::extensionOf(s.CurrentFileName) == QLatin1String("ITM");
+    s.CurrentFileType = diablo ? 3 : 2;
     if (!ed.prompts)
         return;
     FileDialogRequest request;
-    const auto saved = saveReferenceOf(s.CurrentFileName);
     request.fileName = saved ? proposedSavedItemName(*saved) : proposedName(s.CurrentFileName);
     request.filter = QString::fromLatin1(SaveFilter);
     request.filterIndex = s.CurrentFileType >= 1 && s.CurrentFileType <= 3 ? s.CurrentFileType : 2;

@@ -130,6 +130,7 @@ private slots:
         app::Save_Click(*ed);
         QCOMPARE(ed.prompts.saveRequests.size(), 1);
         QCOMPARE(ed.prompts.saveRequests[0].fileName, QStringLiteral("single_0 body-chest"));
+        QCOMPARE(ed.prompts.saveRequests[0].filterIndex, 3); // Diablo Item File (*.Itm)
         QCOMPARE(ed.readFile(QStringLiteral("single_0.sv")), before);
 
         ed->f.MinDamage.setText(QStringLiteral("99"));
