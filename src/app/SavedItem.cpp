@@ -61,12 +61,13 @@ void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveConten
 void Load_SavedItem(Editor& ed, const SaveReference& reference)
 {
     const auto opened = saves::openSave(reference.save);
+    // The messages name no file: the caller shows the reference beside them.
     if (const QString* why = std::get_if<QString>(&opened))
-        return failed(ed, reference.save + QStringLiteral(": ") + *why);
+        return failed(ed, *why);
     const auto& contents = std::get<saves::SaveContents>(opened);
     const saves::SavedItem* item = saves::findSlot(contents, reference.slot);
     if (!item)
-        return failed(ed, QStringLiteral("%1 holds no item at %2.").arg(reference.save, reference.slot));
+        return failed(ed, QStringLiteral("the save holds no item in this slot"));
     Load_SavedItem(ed, reference.save, contents, *item);
 }
 

@@ -38,8 +38,8 @@ inline bool isSavedItemName(const QString& currentFileName) { return saveReferen
 // slot; the recent files and folders stay as they are.
 void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item);
 
-// Opens the save and loads the slot; every failure is shown and leaves the
-// fields as they were.
+// Opens the save and loads the slot; every failure is shown (without the
+// reference, which the caller names) and leaves the fields as they were.
 void Load_SavedItem(Editor& ed, const SaveReference& reference);
 
 // Reads what a path given by the user names: an item file, or SAVE:SLOT.

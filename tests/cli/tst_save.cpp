@@ -139,7 +139,13 @@ private slots:
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
         QCOMPARE(o["caption"].toString(), "Vandrel - [" + name + "]");
         QCOMPARE(o["fields"].toObject()["UIDName"].toObject()["text"].toString(), QStringLiteral("Potion of Healing"));
-        QCOMPARE(runCli({"show", m_diablo + ":body/chest"}).status, 1);
+        const CliResult empty = runCli({"show", m_diablo + ":body/chest"});
+        QCOMPARE(empty.status, 1);
+        QCOMPARE(empty.err, "vandrel-item: " + m_diablo.toUtf8() + ":body/chest: the save holds no item in this slot\n");
+        QVERIFY(empty.out.isEmpty());
+        const CliResult packed = runCli({"show", m_multi + ":belt/0"});
+        QCOMPARE(packed.status, 1);
+        QCOMPARE(packed.err, "vandrel-item: " + m_multi.toUtf8() + ":belt/0: this save holds its items only in packed form\n");
     }
 };
 
