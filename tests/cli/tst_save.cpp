@@ -139,6 +139,11 @@ private slots:
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
         QCOMPARE(o["caption"].toString(), "Vandrel - [" + name + "]");
         QCOMPARE(o["fields"].toObject()["UIDName"].toObject()["text"].toString(), QStringLiteral("Potion of Healing"));
+        // An item from a Hellfire save is described as Hellfire shows it.
+        const CliResult described = runCli({"describe", "--json", m_hellfire + ":belt/5"});
+        QCOMPARE(described.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(described.out).object()["game"].toString(), QStringLiteral("hellfire"));
+
         const CliResult empty = runCli({"show", m_diablo + ":body/chest"});
         QCOMPARE(empty.status, 1);
         QCOMPARE(empty.err, "vandrel-item: " + m_diablo.toUtf8() + ":body/chest: the save holds no item in this slot\n");
