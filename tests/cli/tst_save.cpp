@@ -144,6 +144,11 @@ private slots:
         QCOMPARE(described.status, 0);
         QCOMPARE(QJsonDocument::fromJson(described.out).object()["game"].toString(), QStringLiteral("hellfire"));
 
+        const QString png = m_dir.filePath("helm.png");
+        const CliResult picture = runCli({"picture", m_diablo + ":body/head", "-o", png});
+        QVERIFY2(picture.status == 0, picture.err.constData());
+        QVERIFY(readAll(png).startsWith("\x89PNG"));
+
         const CliResult empty = runCli({"show", m_diablo + ":body/chest"});
         QCOMPARE(empty.status, 1);
         QCOMPARE(empty.err, "vandrel-item: " + m_diablo.toUtf8() + ":body/chest: the save holds no item in this slot\n");
