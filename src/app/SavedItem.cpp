@@ -50,11 +50,11 @@ std::optional<SaveReference> saveReferenceOf(const QString& path)
 void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item)
 {
     const QString name = SaveReference{savePath, item.slot}.name();
-    ed.s.CurrentFileName = name;
-    ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + name + QStringLiteral("]"));
     const itemfile::FormatInfo& format = savedRecordFormat(contents.hellfire);
     if (item.record.size() < format.recordLength)
         return failed(ed, QStringLiteral("the record in %1 is too short.").arg(name));
+    ed.s.CurrentFileName = name;
+    ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + name + QStringLiteral("]"));
     itemfile::Load_Record(ed, item.record, format);
 }
 
