@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include <functional>
+
 namespace vandrel::ui {
 
 namespace {
@@ -39,11 +41,25 @@ void syncEntries(const ListField& field, PickList* list)
         list->addItems(entries.mid(have));
 }
 
+// Makes a control's widget follow it, and shows its state now.  A listener
+// already there (the description follows every control) is kept and runs
+// after the widget has been brought up to date: a page's widgets are made
+// when it is first shown, long after such listeners were attached.
+void attachView(Control& control, std::function<void()> update)
+{
+    update();
+    control.viewUpdate = [update = std::move(update), previous = std::move(control.viewUpdate)] {
+        update();
+        if (previous)
+            previous();
+    };
+}
+
 } // namespace
 
 void bindText(TextField& field, TextBox* box, QObject* links)
 {
-    field.viewUpdate = [&field, box] {
+    attachView(field, [&field, box] {
         if (box->text() != field.text()) {
             const QSignalBlocker quiet(box);
             box->setTextFromProgram(field.text());
@@ -57,8 +73,7 @@ void bindText(TextField& field, TextBox* box, QObject* links)
             pal.setColor(QPalette::Base, colour);
             box->setPalette(pal);
         }
-    };
-    field.viewUpdate();
+    });
     // textEdited: one change per edit by the user, none for the program's own.
     QObject::connect(box, &QLineEdit::textEdited, links, [&field](const QString& text) { field.setText(text); });
     QObject::connect(box, &TextBox::clicked, links, [&field] { field.click(); });
@@ -66,13 +81,12 @@ void bindText(TextField& field, TextBox* box, QObject* links)
 
 void bindList(ListField& field, PickList* list, QObject* links)
 {
-    field.viewUpdate = [&field, list] {
+    attachView(field, [&field, list] {
         const QSignalBlocker quiet(list);
         syncEntries(field, list);
         if (list->currentIndex() != field.index())
             list->setCurrentIndex(field.index());
-    };
-    field.viewUpdate();
+    });
     // activated, unlike currentIndexChanged, also reports a pick of the entry
     // already chosen, as the field's Click does.
     QObject::connect(list, &QComboBox::activated, links, [&field](int index) { field.setIndex(index); });
@@ -81,11 +95,10 @@ void bindList(ListField& field, PickList* list, QObject* links)
 
 void bindCheck(CheckField& field, QCheckBox* box, QObject* links)
 {
-    field.viewUpdate = [&field, box] {
+    attachView(field, [&field, box] {
         const QSignalBlocker quiet(box);
         box->setChecked(field.value() != 0);
-    };
-    field.viewUpdate();
+    });
     QObject::connect(box, &QCheckBox::clicked, links, [&field, box] {
         field.toggle();
         // The box shows the field's value, whatever the handlers made of it.
@@ -96,40 +109,35 @@ void bindCheck(CheckField& field, QCheckBox* box, QObject* links)
 
 void bindTab(TabControl& tab, TabbedPanel* panel, QObject* links)
 {
-    tab.viewUpdate = [&tab, panel] { panel->setPage(tab.page()); };
-    tab.viewUpdate();
+    attachView(tab, [&tab, panel] { panel->setPage(tab.page()); });
     QObject::connect(panel, &TabbedPanel::pageChosen, links, [&tab](int page) { tab.selectPage(page); });
 }
 
 void bindVisibility(Label& label, QWidget* widget)
 {
-    label.viewUpdate = [&label, widget] { widget->setVisible(label.visible()); };
-    label.viewUpdate();
+    attachView(label, [&label, widget] { widget->setVisible(label.visible()); });
 }
 
 void bindPicture(PictureBox& box, PictureView* view)
 {
-    box.viewUpdate = [&box, view] {
+    attachView(box, [&box, view] {
         view->setVisible(box.visible());
         view->setImage(toImage(box.picture()));
-    };
-    box.viewUpdate();
+    });
 }
 
 void bindMenu(MenuEntry& entry, QAction* action, bool hasCommand)
 {
-    entry.viewUpdate = [&entry, action, hasCommand] {
+    attachView(entry, [&entry, action, hasCommand] {
         action->setText(entry.caption());
         action->setVisible(entry.visible());
         action->setEnabled(entry.enabled() && hasCommand);
-    };
-    entry.viewUpdate();
+    });
 }
 
 void bindCaption(WindowCaption& caption, QWidget* window)
 {
-    caption.viewUpdate = [&caption, window] { window->setWindowTitle(caption.caption()); };
-    caption.viewUpdate();
+    attachView(caption, [&caption, window] { window->setWindowTitle(caption.caption()); });
 }
 
 } // namespace vandrel::ui
