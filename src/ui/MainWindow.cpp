@@ -64,7 +64,7 @@ frmMain::frmMain(const QString& programDir)
     buildClientArea();
     buildMenus();
     bindCaption(ed.f.Caption, this);
-    m_description = new ItemDescription(ed, this, menuBar(), findChild<PictureView*>(QStringLiteral("GraphicImage")));
+    m_description = new ItemDescription(ed, this, menuBar(), controlWidget(QStringLiteral("GraphicImage")));
     // Options sits just before Help.
     QMenu* options = makeGameDataMenu(this, m_pictures, [this] {
         m_pictures.pending = false;
@@ -124,98 +124,179 @@ void frmMain::buildClientArea()
     pal.setColor(QPalette::Window, pal.color(QPalette::Dark)); // the button-shadow colour
     line->setPalette(pal);
 
-    QHash<QString, QWidget*> containers;
-    QList<TabbedPanel*> panels;
     for (const TabRow& t : tabs()) {
         auto* panel = new TabbedPanel(client);
         panel->setObjectName(QString::fromLatin1(t.name));
         panel->setGeometry(pxRect(t.left, t.top, t.width, t.height));
+        const int firstPage = static_cast<int>(m_pages.size());
         for (const PageRow& p : pages()) {
             if (qstrcmp(p.tab, t.name) != 0)
                 continue;
             QFrame* frame = panel->addPage(QString::fromLatin1(p.caption), pxRect(FrameLeft, FrameTop, t.frameWidth, t.frameHeight));
             frame->setObjectName(QString::fromLatin1(p.frame));
-            containers.insert(frame->objectName(), frame);
+            m_containers.insert(frame->objectName(), frame);
+            m_pages.push_back({frame, false});
         }
         bindTab(control<TabControl>(t.name), panel, &m_links);
-        panels.append(panel);
+        m_panels.push_back({panel, firstPage});
     }
 
+    // Which page each control sits on; a group's controls sit on its page.
+    QHash<QString, int> pageOfContainer;
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        pageOfContainer.insert(m_pages[i].frame->objectName(), static_cast<int>(i));
+    const auto rows = controls();
+    m_rows.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto page = pageOfContainer.find(QString::fromLatin1(rows[i].container));
+        if (page == pageOfContainer.end())
+            qFatal("the window layout places %s in %s, which does not exist", rows[i].name, rows[i].container);
+        m_rows[i].page = *page;
+        if (rows[i].kind == Kind::Group)
+            pageOfContainer.insert(QString::fromLatin1(rows[i].name), *page);
+    }
+}
+
+void frmMain::setVisible(bool visible)
+{
+    // Until the window is first shown, the page in front of a tab control
+    // may still change (the start-up picks its own); from then on a page's
+    // controls are made just before it first comes to the front.
+    if (visible && !m_pagesOnDemand) {
+        m_pagesOnDemand = true;
+        for (const Panel& p : m_panels) {
+            buildPage(p.firstPage + p.panel->page(), false);
+            p.panel->setPageAboutToShow([this, first = p.firstPage](int page) { buildPage(first + page); });
+        }
+        orderFocus();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void frmMain::buildEveryPage()
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        buildPage(static_cast<int>(i), false);
+    orderFocus();
+}
+
+QWidget* frmMain::controlWidget(const QString& name)
+{
+    // A caption label is found through the control it names.
+    const QString control = name.endsWith(QLatin1String("Label")) ? name.chopped(5) : name;
+    const auto rows = controls();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (QLatin1String(rows[i].name) == name || QLatin1String(rows[i].name) == control)
+            buildPage(m_rows[i].page);
+    return findChild<QWidget*>(name);
+}
+
+void frmMain::buildPage(int page, bool reorderFocus)
+{
+    Page& p = m_pages[static_cast<size_t>(page)];
+    if (p.built)
+        return;
+    p.built = true;
+    const auto rows = controls();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (m_rows[i].page == page)
+            m_rows[i].widget = buildControl(rows[i]);
+    // Widgets made inside a frame already on screen wait for their own show.
+    if (p.frame->isVisible())
+        for (QWidget* child : p.frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+    if (reorderFocus)
+        orderFocus();
+}
+
+QWidget* frmMain::buildControl(const ControlRow& c)
+{
+    QWidget* container = m_containers.value(QString::fromLatin1(c.container));
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case Kind::Text: {
+        auto& field = control<TextField>(c.name);
+        auto* box = new TextBox(field.maxLength(), container);
+        bindText(field, box, &m_links);
+        w = box;
+        break;
+    }
+    case Kind::List: {
+        auto* list = new PickList(container);
+        bindList(control<ListField>(c.name), list, &m_links);
+        w = list;
+        break;
+    }
+    case Kind::Check: {
+        auto& field = control<CheckField>(c.name);
+        auto* box = new QCheckBox(field.caption(), container);
+        bindCheck(field, box, &m_links);
+        w = box;
+        break;
+    }
+    case Kind::Notice: {
+        auto* notice = new QLabel(QString::fromLatin1(c.label), container);
+        notice->setWordWrap(true);
+        notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont f = notice->font();
+        f.setBold(true);
+        notice->setFont(f);
+        QPalette pal = notice->palette();
+        pal.setColor(QPalette::WindowText, Qt::red);
+        notice->setPalette(pal);
+        // Sized before it is first shown: a word-wrapped label shown
+        // without a size lays out its text to work one out, for nothing.
+        notice->setGeometry(pxRect(c.left, c.top, c.width, c.height));
+        bindVisibility(control<Label>(c.name), notice);
+        w = notice;
+        break;
+    }
+    case Kind::Image: {
+        auto* view = new PictureView(container);
+        bindPicture(control<PictureBox>(c.name), view);
+        w = view;
+        break;
+    }
+    case Kind::Group:
+        w = new QGroupBox(QString::fromLatin1(c.label), container);
+        m_containers.insert(QString::fromLatin1(c.name), w);
+        break;
+    }
+    w->setObjectName(QString::fromLatin1(c.name));
+    w->setGeometry(pxRect(c.left, c.top, c.width, c.height));
+    if (c.toolTip)
+        w->setToolTip(QString::fromLatin1(c.toolTip));
+    if (c.label && (c.kind == Kind::Text || c.kind == Kind::List)) {
+        auto* label = new QLabel(QString::fromLatin1(c.label), container);
+        label->setObjectName(QString::fromLatin1(c.name) + QStringLiteral("Label"));
+        label->setGeometry(pxRect(c.labelLeft, c.top + LabelDrop, c.labelWidth, LabelHeight));
+    }
+    return w;
+}
+
+void frmMain::orderFocus()
+{
+    // The controls in the table's order, then the tab bars, whatever order
+    // the pages were made in; pages not made yet are not in view to reach.
     QList<QWidget*> focusOrder;
-    for (const ControlRow& c : controls()) {
-        QWidget* container = containers.value(QString::fromLatin1(c.container));
-        if (!container)
-            qFatal("the window layout places %s in %s, which does not exist", c.name, c.container);
-        QWidget* w = nullptr;
-        switch (c.kind) {
-        case Kind::Text: {
-            auto& field = control<TextField>(c.name);
-            auto* box = new TextBox(field.maxLength(), container);
-            bindText(field, box, &m_links);
-            w = box;
-            break;
-        }
-        case Kind::List: {
-            auto* list = new PickList(container);
-            bindList(control<ListField>(c.name), list, &m_links);
-            w = list;
-            break;
-        }
-        case Kind::Check: {
-            auto& field = control<CheckField>(c.name);
-            auto* box = new QCheckBox(field.caption(), container);
-            bindCheck(field, box, &m_links);
-            w = box;
-            break;
-        }
-        case Kind::Notice: {
-            auto* notice = new QLabel(QString::fromLatin1(c.label), container);
-            notice->setWordWrap(true);
-            notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            QFont f = notice->font();
-            f.setBold(true);
-            notice->setFont(f);
-            QPalette pal = notice->palette();
-            pal.setColor(QPalette::WindowText, Qt::red);
-            notice->setPalette(pal);
-            // Sized before it is first shown: a word-wrapped label shown
-            // without a size lays out its text to work one out, for nothing.
-            notice->setGeometry(pxRect(c.left, c.top, c.width, c.height));
-            bindVisibility(control<Label>(c.name), notice);
-            w = notice;
-            break;
-        }
-        case Kind::Image: {
-            auto* view = new PictureView(container);
-            bindPicture(control<PictureBox>(c.name), view);
-            w = view;
-            break;
-        }
-        case Kind::Group:
-            w = new QGroupBox(QString::fromLatin1(c.label), container);
-            containers.insert(QString::fromLatin1(c.name), w);
-            break;
-        }
-        w->setObjectName(QString::fromLatin1(c.name));
-        w->setGeometry(pxRect(c.left, c.top, c.width, c.height));
-        if (c.toolTip)
-            w->setToolTip(QString::fromLatin1(c.toolTip));
-        if (c.label && (c.kind == Kind::Text || c.kind == Kind::List)) {
-            auto* label = new QLabel(QString::fromLatin1(c.label), container);
-            label->setObjectName(QString::fromLatin1(c.name) + QStringLiteral("Label"));
-            label->setGeometry(pxRect(c.labelLeft, c.top + LabelDrop, c.labelWidth, LabelHeight));
-        }
-        if (w->focusPolicy() & Qt::TabFocus)
+    QWidget* last = nullptr;
+    const auto rows = controls();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QWidget* w = m_rows[i].widget;
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        // The editor has always sent the Tab key to Req Vitality last of
+        // all, after the tab bars; users who know it by heart keep their way.
+        if (qstrcmp(rows[i].name, "VitalityRequired") == 0)
+            last = w;
+        else
             focusOrder.append(w);
     }
-    for (TabbedPanel* panel : panels)
-        focusOrder.append(panel->bar());
-    // The editor has always sent the Tab key to Req Vitality last of all,
-    // after the tab bars; users who know it by heart keep their way.
-    if (QWidget* last = findChild<QWidget*>(QStringLiteral("VitalityRequired"))) {
-        focusOrder.removeAll(last);
+    for (const Panel& p : m_panels)
+        focusOrder.append(p.panel->bar());
+    if (last)
         focusOrder.append(last);
-    }
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }

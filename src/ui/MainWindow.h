@@ -7,20 +7,26 @@
 #include "form/FixedRandom.h"
 #include "ui/AboutBox.h"
 #include "ui/QtPrompts.h"
+#include "ui/WindowLayout.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 #include <thread>
+#include <vector>
+
+class QFrame;
 
 namespace vandrel::ui {
 
-// The main window: a view of the editor's fields, built from the layout
-// tables, with the File and Help menus.  It owns the editing session.
 class ItemDescription;
+class TabbedPanel;
 
+// The main window: a view of the editor's fields, built from the layout
+// tables, with its menus.  It owns the editing session.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,12 +45,24 @@ public:
 
     app::GamePictures& gamePictures() { return m_pictures; }
 
+    // A page's controls are made when the page first comes to the front.
+    // These reach one that may not have been shown yet: the widget of a
+    // named control, its caption label ("NameLabel") or a frame or group,
+    // its page made first; or every page at once.
+    QWidget* controlWidget(const QString& name);
+    void buildEveryPage();
+
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildClientArea();
+    void buildPage(int page, bool reorderFocus = true);
+    QWidget* buildControl(const layout::ControlRow& row);
+    void orderFocus();
     void buildMenus();
     void About_Show();
     void readGameData();
@@ -57,6 +75,26 @@ private:
     QPointer<frmAbout> m_about;
     ItemDescription* m_description = nullptr;
     bool m_unloaded = false;
+
+    // The pages of every tab control in the table's order, the controls'
+    // places among them, and the containers made so far by name.
+    struct Page {
+        QFrame* frame;
+        bool built;
+    };
+    struct Panel {
+        TabbedPanel* panel;
+        int firstPage;
+    };
+    struct Row {
+        int page = -1;
+        QWidget* widget = nullptr;
+    };
+    std::vector<Page> m_pages;
+    std::vector<Panel> m_panels;
+    std::vector<Row> m_rows;
+    QHash<QString, QWidget*> m_containers;
+    bool m_pagesOnDemand = false;
     // The game's pictures: the archives are read by a worker once the window
     // is on screen, so its first paint never waits on them.
     app::QSettingsStore m_gameDataSettings{QStringLiteral("GameData")};

@@ -121,6 +121,8 @@ void TabbedPanel::setPage(int page)
 
 void TabbedPanel::showFrameOf(int page)
 {
+    if (m_prepare && page >= 0 && page < m_frames.size())
+        m_prepare(page);
     for (int i = 0; i < m_frames.size(); ++i)
         m_frames[i]->setVisible(i == page);
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QFrame;
 class QTabBar;
 
@@ -20,6 +22,9 @@ public:
     // Brings a page to the front without reporting it as the user's choice.
     void setPage(int page);
     QTabBar* bar() const { return m_bar; }
+    // Called with a page's number just before its frame is shown, so that
+    // what the page holds can be made when it is first needed.
+    void setPageAboutToShow(std::function<void(int)> prepare) { m_prepare = std::move(prepare); }
     const QList<QFrame*>& frames() const { return m_frames; }
 
 signals:
@@ -36,6 +41,7 @@ private:
 
     QTabBar* m_bar;
     QList<QFrame*> m_frames;
+    std::function<void(int)> m_prepare;
 };
 
 } // namespace vandrel::ui

@@ -90,7 +90,8 @@ public:
     }
 
     Editor& ed() { return window->editor(); }
-    template <class W> W* widget(const QString& name) const { return window->findChild<W*>(name); }
+    // A control's widget, its page made first if it has not been shown yet.
+    template <class W> W* widget(const QString& name) const { return qobject_cast<W*>(window->controlWidget(name)); }
 
     QTemporaryDir dir;
     std::unique_ptr<ui::frmMain> window;
@@ -98,8 +99,10 @@ public:
 };
 
 // The controls whose widget shows something other than their field holds.
+// Pages not shown yet are made first: they must show what the fields hold now.
 inline QStringList disagreements(ui::frmMain& window)
 {
+    window.buildEveryPage();
     QStringList out;
     for (const Control* c : window.editor().f.controls()) {
         const QWidget* w = window.findChild<QWidget*>(c->name());

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 
@@ -105,6 +106,27 @@ private slots:
         QCOMPARE(ticks.n, 2);
         QCOMPARE(f.Doppel.value(), 0);
         QVERIFY(!box->isChecked());
+    }
+
+    // A page's controls are made when it first comes to the front; they then
+    // show what the item holds at that moment.
+    void aPageIsMadeWhenItIsFirstShown()
+    {
+        WindowFixture w;
+        QCOMPARE(w.start(w.example("King's Long Sword of the Fox.hif", "fox.hif")), app::StartResult::Shown);
+        QVERIFY(w.show());
+        QVERIFY(w.window->findChild<QLineEdit*>("UIDName")->isVisible()); // a page in front
+        QVERIFY(!w.window->findChild<QWidget*>("SuffixList"));
+        QVERIFY(!w.window->findChild<QWidget*>("SuffixLabel"));
+
+        auto* bar = w.widget<QWidget>("Tab2")->findChild<QTabBar*>();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        auto* suffixes = w.window->findChild<QComboBox*>("SuffixList");
+        QVERIFY(suffixes && suffixes->isVisible());
+        QVERIFY(w.window->findChild<QLabel*>("SuffixLabel")->isVisible());
+        QCOMPARE(suffixes->currentText(), w.ed().f.SuffixList.text());
+        QCOMPARE(suffixes->currentText(), QString("31 - +Hit Points"));
+        QCOMPARE(disagreements(*w.window), QStringList());
     }
 
     // The Hellfire page is reached by its tab; its boxes and the armour

@@ -307,8 +307,12 @@ private slots:
         }
     }
 
+    // Pages are made as they are first shown, in any order; the Tab key's
+    // order stays the designed one.
     void tabKeyFollowsTheDesignedOrder()
     {
+        for (auto name = FocusOrder.crbegin(); name != FocusOrder.crend(); ++name)
+            QVERIFY2(m_w->widget<QWidget>(*name), qPrintable(*name));
         QStringList order;
         auto* first = m_w->widget<QWidget>(FocusOrder.first());
         QWidget* w = first;
@@ -325,6 +329,7 @@ private slots:
 
     void captionsFitTheirBoxes()
     {
+        m_w->window->buildEveryPage();
         auto* about = new ui::frmAbout(m_w->window.get());
         QList<QWidget*> windows{m_w->window.get(), about};
         for (QWidget* window : windows) {
@@ -449,14 +454,14 @@ private slots:
         ui::frmMain window(dir.path());
         QCOMPARE(window.Form_Load(), app::StartResult::Shown);
         for (const char* notice : {"GraphicText(0)", "GraphicText(1)"}) {
-            auto* label = window.findChild<QLabel*>(notice);
+            auto* label = qobject_cast<QLabel*>(window.controlWidget(notice));
             QCOMPARE(label->isVisibleTo(label->parentWidget()), !pictures);
             QCOMPARE(label->text(), QString("Graphic Dll Not Found"));
             QVERIFY(label->font().bold());
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
         }
         for (const char* picture : {"GraphicImage", "SpellGraphic"}) {
-            auto* view = window.findChild<QWidget*>(picture);
+            auto* view = window.controlWidget(picture);
             QCOMPARE(view->isVisibleTo(view->parentWidget()), pictures);
         }
     }
