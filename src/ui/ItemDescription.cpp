@@ -82,15 +82,19 @@ ItemDescription::ItemDescription(Editor& ed, QWidget* window, QMenuBar* menuBar,
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(m_action, &QAction::triggered, this, &ItemDescription::showWindow);
 
-    m_toolTip = new QWidget(window, Qt::ToolTip | Qt::FramelessWindowHint);
+    picture->installEventFilter(this);
+    window->installEventFilter(this);
+}
+
+void ItemDescription::makeToolTip()
+{
+    m_toolTip = new QWidget(m_parent, Qt::ToolTip | Qt::FramelessWindowHint);
     m_toolTip->setObjectName(QStringLiteral("ItemDescriptionToolTip"));
     m_toolTipBoxes = new ItemBoxView(false, m_toolTip);
     auto* fit = new QVBoxLayout(m_toolTip);
     fit->setContentsMargins(0, 0, 0, 0);
     fit->addWidget(m_toolTipBoxes);
     fit->setSizeConstraint(QLayout::SetFixedSize);
-    picture->installEventFilter(this);
-    window->installEventFilter(this);
 }
 
 describe::Description ItemDescription::describe() const
@@ -113,7 +117,7 @@ void ItemDescription::refresh()
     m_refresh.stop();
     if (m_window && m_window->isVisible())
         m_window->refresh();
-    if (m_toolTip->isVisible())
+    if (m_toolTip && m_toolTip->isVisible())
         m_toolTipBoxes->setDescription(describe());
 }
 
@@ -127,6 +131,8 @@ bool ItemDescription::eventFilter(QObject* watched, QEvent* event)
     }
     switch (event->type()) {
     case QEvent::ToolTip: {
+        if (!m_toolTip)
+            makeToolTip();
         m_toolTipBoxes->setDescription(describe());
         m_toolTip->adjustSize();
         m_toolTip->move(static_cast<QHelpEvent*>(event)->globalPos() + QPoint(16, 16));
@@ -136,7 +142,8 @@ bool ItemDescription::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Leave:
     case QEvent::Hide:
     case QEvent::MouseButtonPress:
-        m_toolTip->hide();
+        if (m_toolTip)
+            m_toolTip->hide();
         break;
     default:
         break;

@@ -43,6 +43,7 @@ public:
 
     describe::Description describe() const;
     ItemDescriptionWindow* window() const { return m_window; }
+    // Made when the picture's tool tip is first asked for.
     QWidget* toolTipBox() const { return m_toolTip; }
     QAction* viewAction() const { return m_action; }
     void showWindow();
@@ -52,6 +53,7 @@ protected:
 
 private:
     void refresh();
+    void makeToolTip();
 
     Editor& m_ed;
     QWidget* m_parent;
