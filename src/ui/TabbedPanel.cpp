@@ -1,5 +1,6 @@
 #include "ui/TabbedPanel.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -25,10 +26,8 @@ public:
 protected:
     QSize tabSizeHint(int index) const override
     {
-        QSize size = QTabBar::tabSizeHint(index);
-        int natural = 0;
-        for (int i = 0; i < count(); ++i)
-            natural += QTabBar::tabSizeHint(i).width();
+        QSize size = naturalSize(index);
+        const int natural = m_naturalWidth;
         const int room = parentWidget()->width();
         if (natural <= room)
             return size;
@@ -51,13 +50,48 @@ protected:
             paintTab(painter, currentIndex());
     }
 
+    // The style's sizes are asked for every tab at every layout and paint;
+    // they change only with the tabs, the font or the style.
+    void tabInserted(int index) override
+    {
+        m_natural.clear();
+        QTabBar::tabInserted(index);
+    }
+    void tabRemoved(int index) override
+    {
+        m_natural.clear();
+        QTabBar::tabRemoved(index);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_natural.clear();
+        QTabBar::changeEvent(event);
+    }
+
 private:
     static constexpr int MinPadding = 8; // pixels around a caption, both sides together
+
+    // The style's own size of a tab; the tabs' captions never change.
+    QSize naturalSize(int index) const
+    {
+        if (m_natural.size() != count()) {
+            QList<QSize> sizes;
+            int width = 0;
+            for (int i = 0; i < count(); ++i) {
+                sizes.append(QTabBar::tabSizeHint(i));
+                width += sizes.last().width();
+            }
+            m_natural = sizes;
+            m_naturalWidth = width;
+        }
+        return m_natural.value(index);
+    }
 
     bool tight() const
     {
         for (int i = 0; i < count(); ++i)
-            if (tabRect(i).width() < QTabBar::tabSizeHint(i).width())
+            if (tabRect(i).width() < naturalSize(i).width())
                 return true;
         return false;
     }
@@ -69,10 +103,13 @@ private:
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
         // The style keeps its full padding inside the label; the label gets
         // back the room its tab gave up, so that the caption is drawn whole.
-        const int given = QTabBar::tabSizeHint(index).width() - option.rect.width();
+        const int given = naturalSize(index).width() - option.rect.width();
         option.rect.adjust(-given / 2, 0, given - given / 2, 0);
         painter.drawControl(QStyle::CE_TabBarTabLabel, option);
     }
+
+    mutable QList<QSize> m_natural;
+    mutable int m_naturalWidth = 0; // of all tabs side by side
 };
 
 } // namespace
