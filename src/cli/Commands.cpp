@@ -4,9 +4,11 @@
 #include "cli/Actions.h"
 #include "cli/DescriptionOutput.h"
 #include "cli/FieldsJson.h"
+#include "cli/FieldsText.h"
 #include "cli/HeadlessSession.h"
 #include "cli/PictureCommand.h"
 #include "cli/SaveCommands.h"
+#include "cli/Utf8Append.h"
 #include "itemfile/Writer.h"
 
 #include <QJsonDocument>
@@ -60,10 +62,14 @@ const char Usage[] =
     "exit status: 0 done, 1 a file could not be read or written, 2 wrong command line,\n"
     "             3 the save was declined at the Diablo range warning\n";
 
+void out(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
 void out(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    out(text.toUtf8());
 }
 
 int usage(const QString& problem)
@@ -148,13 +154,27 @@ void outJson(const QJsonObject& object)
     out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
 }
 
+// The text form of one item: its file, the caption, then every field.
+QByteArray itemText(const QString& file, const Editor& ed)
+{
+    QByteArray text;
+    text.reserve(4096); // an item's fields take about 2.5 KB
+    text.append("== ", 3);
+    appendUtf8(text, file);
+    text.append("\nCaption: ", 10);
+    appendUtf8(text, ed.f.Caption.caption());
+    text.append('\n');
+    appendFieldsText(text, ed.f);
+    return text;
+}
+
 void printItem(const QString& file, HeadlessSession& session, bool json)
 {
     Editor& ed = session.editor();
     if (json)
         outJson(fileToJson(file, ed, session.prompts().messages));
     else
-        out(QStringLiteral("== %1\nCaption: %2\n").arg(file, ed.f.Caption.caption()) + fieldsToText(ed.f));
+        out(itemText(file, ed));
 }
 
 // A file that could not be read shows none of the fields, which would be

@@ -64,27 +64,4 @@ QJsonObject failureToJson(const QString& file, const QString& reason, const QLis
     return QJsonObject{{"file", file}, {"error", reason}, {"messages", messagesToJson(messages)}};
 }
 
-QString fieldsToText(const Fields& f)
-{
-    QString out;
-    for (const Control* c : f.controls()) {
-        switch (c->kind()) {
-        case Control::Kind::Text:
-            out += c->name() + QStringLiteral(": ") + static_cast<const TextField*>(c)->text() + QLatin1Char('\n');
-            break;
-        case Control::Kind::List: {
-            const auto* l = static_cast<const ListField*>(c);
-            out += c->name() + QStringLiteral(": [%1] ").arg(l->index()) + l->text() + QLatin1Char('\n');
-            break;
-        }
-        case Control::Kind::Check:
-            out += c->name() + QStringLiteral(": ") + QString::number(static_cast<const CheckField*>(c)->value()) + QLatin1Char('\n');
-            break;
-        default:
-            break;
-        }
-    }
-    return out;
-}
-
 } // namespace vandrel::cli

@@ -19,7 +19,4 @@ QJsonObject fileToJson(const QString& file, const Editor& ed, const QList<Messag
 // showed; no fields and no state, since none of them would be the file's.
 QJsonObject failureToJson(const QString& file, const QString& reason, const QList<MessageRequest>& messages);
 
-// The same as plain "Name: value" lines, one field a line.
-QString fieldsToText(const Fields& f);
-
 } // namespace vandrel::cli

@@ -4,7 +4,7 @@
 // the item it had.
 
 #include "app/Startup.h"
-#include "cli/FieldsJson.h"
+#include "cli/FieldsText.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 #include "reslib/CResDll.h"
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(ed->f.Reload.enabled());
         QCOMPARE(ed->f.Graphic.index(), 200);
         QCOMPARE(ed->f.ItemTypeList.index(), 1);
-        const QString fields = cli::fieldsToText(ed->f);
+        const QByteArray fields = cli::fieldsToText(ed->f);
         itemfile::Save_ItemFile(*ed, ed.path(QStringLiteral("b.hif")));
         itemfile::Load_ItemFile(*ed, ed.path(QStringLiteral("b.hif")));
         QCOMPARE(ed.prompts.texts(), QStringList());
@@ -172,7 +172,7 @@ private slots:
             QSKIP("mounting a small file system needs root and a machine that allows it");
         const QString target = ed.writeFile(QStringLiteral("disk/a.hif"), FullDisk::filling());
         itemfile::Load_ItemFile(*ed, ed.writeFile(QStringLiteral("item.itm"), sampleItem()));
-        const QString fields = cli::fieldsToText(ed->f);
+        const QByteArray fields = cli::fieldsToText(ed->f);
 
         itemfile::Save_ItemFile(*ed, target);
         QCOMPARE(ed.prompts.messages.size(), 1);
