@@ -3,6 +3,8 @@
 #include "editing/Wiring.h"
 #include "text/Numbers.h"
 
+#include <algorithm>
+
 namespace vandrel::editing {
 
 namespace {
@@ -18,7 +20,30 @@ struct Matches {
     bool firstFound = false;
 };
 
-bool sameIgnoringCase(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
+char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
+
+bool sameLowered(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
+
+// Equal once both are lower-cased.  Every load refills both sub-lists and
+// compares the name against each entry, so the usual all-ASCII case is
+// compared in place; as soon as either text holds another character, the
+// lower-cased copies decide, since lower-casing may change a text's length.
+bool sameIgnoringCase(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return sameLowered(a, b);
+        if (asciiLower(x) != asciiLower(y))
+            return false; // the lowered texts differ here, after an equal ASCII start
+    }
+    const QString& longer = a.size() > b.size() ? a : b;
+    for (qsizetype i = common; i < longer.size(); ++i)
+        if (longer[i].unicode() >= 0x80)
+            return sameLowered(a, b);
+    return a.size() == b.size();
+}
 
 // Fills the sub-list with the names listed for the code t, "None" when there
 // are none, and reports where the name's words stand among them.  A name

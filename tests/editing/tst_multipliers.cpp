@@ -17,6 +17,8 @@ private slots:
     void words();
     void refills_data();
     void refills();
+    void namesCompareLowerCased_data();
+    void namesCompareLowerCased();
     void codeWithoutNames();
     void secondListUsesLastFirstWordFound();
     void typedCode_data();
@@ -95,6 +97,39 @@ void TestMultipliers::refills()
     QCOMPARE(fx.ed.f.NameTypeSub2List.index(), index2);
     QCOMPARE(fx.ed.s.FirstWordFound, firstWordFound);
     QCOMPARE(test::collapsed(fx.checks), (QStringList{"NameType1", "NameType2"}));
+}
+
+// A name's word matches an entry when both read the same lower-cased, and
+// only then: letters whose lower case is another letter (the Kelvin sign) or
+// that only case folding would equate (the long s) included.
+void TestMultipliers::namesCompareLowerCased_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("capitals") << "FINE" << "fine Axe" << true;
+    QTest::newRow("a shorter word") << "Fine" << "Fin Axe" << false;
+    QTest::newRow("a longer word") << "Fine" << "Fines Axe" << false;
+    QTest::newRow("accented capital") << QStringLiteral("\u00dcber") << QStringLiteral("\u00fcber Axe") << true;
+    QTest::newRow("accent differs") << QStringLiteral("\u00dcber") << "uber Axe" << false;
+    QTest::newRow("Kelvin sign lowers to k") << "King's" << QStringLiteral("\u212aing's Axe") << true;
+    QTest::newRow("long s stays itself") << "Sharp" << QStringLiteral("\u017fharp Axe") << false;
+    QTest::newRow("dotted I lowers to two characters") << "fine" << QStringLiteral("F\u0130NE Axe") << false;
+}
+
+void TestMultipliers::namesCompareLowerCased()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    EditorFixture fx;
+    fx.ed.s.NameTypeSub.set(20, 0, QStringLiteral("Gleam"));
+    fx.ed.s.NameTypeSub.set(20, 1, entry);
+    fx.ed.f.IDName.setText(name);
+    fx.ed.f.NameType1List.setIndex(20);
+    QCOMPARE(fx.ed.s.FirstWordFound, found);
+    QCOMPARE(fx.ed.f.NameTypeSub1List.index(), found ? 1 : 0);
 }
 
 void TestMultipliers::codeWithoutNames()
