@@ -8,7 +8,6 @@
 #include "cli/HeadlessSession.h"
 #include "cli/PictureCommand.h"
 #include "cli/SaveCommands.h"
-#include "cli/Utf8Append.h"
 #include "itemfile/Writer.h"
 
 #include <QJsonDocument>
@@ -62,14 +61,10 @@ const char Usage[] =
     "exit status: 0 done, 1 a file could not be read or written, 2 wrong command line,\n"
     "             3 the save was declined at the Diablo range warning\n";
 
-void out(const QByteArray& bytes)
-{
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
 void out(const QString& text)
 {
-    out(text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
 int usage(const QString& problem)
@@ -155,17 +150,16 @@ void outJson(const QJsonObject& object)
 }
 
 // The text form of one item: its file, the caption, then every field.
-QByteArray itemText(const QString& file, const Editor& ed)
+void printItemText(const QString& file, const Editor& ed)
 {
-    QByteArray text;
-    text.reserve(4096); // an item's fields take about 2.5 KB
-    text.append("== ", 3);
-    appendUtf8(text, file);
-    text.append("\nCaption: ", 10);
-    appendUtf8(text, ed.f.Caption.caption());
-    text.append('\n');
-    appendFieldsText(text, ed.f);
-    return text;
+    Utf8Writer text;
+    text.ascii("== ");
+    text.text(file);
+    text.ascii("\nCaption: ");
+    text.text(ed.f.Caption.caption());
+    text.ascii('\n');
+    writeFieldsText(text, ed.f);
+    std::fwrite(text.data(), 1, static_cast<size_t>(text.size()), stdout);
 }
 
 void printItem(const QString& file, HeadlessSession& session, bool json)
@@ -174,7 +168,7 @@ void printItem(const QString& file, HeadlessSession& session, bool json)
     if (json)
         outJson(fileToJson(file, ed, session.prompts().messages));
     else
-        out(itemText(file, ed));
+        printItemText(file, ed);
 }
 
 // A file that could not be read shows none of the fields, which would be

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Utf8Writer.h"
 #include "form/Editor.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@ namespace vandrel::cli {
 // Every text, list and check field as a plain "Name: value" line, one field a
 // line in the window's order, in UTF-8 as printed.  A list line is
 // "Name: [index] entry".
-void appendFieldsText(QByteArray& out, const Fields& f);
+void writeFieldsText(Utf8Writer& out, const Fields& f);
 QByteArray fieldsToText(const Fields& f);
 
 } // namespace vandrel::cli
