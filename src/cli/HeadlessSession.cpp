@@ -54,6 +54,9 @@ HeadlessSession::HeadlessSession(const QString& programDir, Pictures pictures) :
     ed.random = &m_random;
     ed.programDir = programDir;
     app::wire(ed);
+    // The recent files menu has no view here, and writing its four captions
+    // after every load cost as much as a tenth of showing an item.
+    ed.hooks.Show_RecentFiles = {};
     if (pictures == Pictures::Skipped) {
         ed.hooks.Show_GraphicPicture = {};
         ed.hooks.Show_SpellPicture = {};
