@@ -1,5 +1,6 @@
 #include "text/Numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -151,12 +152,41 @@ bool isNumeric(QStringView text)
     return i == e;
 }
 
+namespace {
+
+// Loading an item writes some seventy numbers, nearly all small whole ones;
+// those share one text each instead of formatting and allocating it anew.
+constexpr int SharedWholeTexts = 256;
+
+const QString& sharedWholeText(int value)
+{
+    static const auto texts = [] {
+        std::array<QString, SharedWholeTexts> t;
+        for (int k = 0; k < SharedWholeTexts; ++k)
+            t[static_cast<size_t>(k)] = QString::number(k);
+        return t;
+    }();
+    return texts[static_cast<size_t>(value)];
+}
+
+} // namespace
+
 QString decimalText(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
     if (value == 0.0)
         value = 0.0; // no "-0"
+    // Below 2^53 every whole double is exact as a long long, whose digits are
+    // the ones the fixed form would print.
+    const auto whole = std::fabs(value) < 9007199254740992.0 ? static_cast<long long>(value) : 0;
+    if (static_cast<double>(whole) == value) {
+        if (whole >= 0 && whole < SharedWholeTexts)
+            return sharedWholeText(static_cast<int>(whole));
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+        return QString::fromLatin1(digits, end - digits);
+    }
     char buf[512];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return QString::fromLatin1(buf, res.ptr - buf);

@@ -88,6 +88,13 @@ private slots:
         QTest::newRow("sixty-fourths") << 1.5625 << "1.5625";
         QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("large") << 4294967295.0 << "4294967295";
+        QTest::newRow("largest shared") << 255.0 << "255";
+        QTest::newRow("past the shared") << 256.0 << "256";
+        QTest::newRow("negative whole") << -256.0 << "-256";
+        QTest::newRow("just below 2^53") << 9007199254740991.0 << "9007199254740991";
+        QTest::newRow("2^53") << 9007199254740992.0 << "9007199254740992";
+        QTest::newRow("-2^53") << -9007199254740992.0 << "-9007199254740992";
+        QTest::newRow("large with a fraction") << 4503599627370495.5 << "4503599627370495.5";
         QTest::newRow("no exponent") << 1e20 << "100000000000000000000";
         QTest::newRow("small") << 0.001 << "0.001";
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "0";
