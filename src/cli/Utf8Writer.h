@@ -3,10 +3,9 @@
 #include <QByteArray>
 #include <QStringView>
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <string>
+#include <memory>
 
 namespace vandrel::cli {
 
@@ -22,13 +21,25 @@ public:
     // same bytes as encoding the whole.
     void text(QStringView t)
     {
-        char* to = room(t.size());
-        for (const QChar c : t) {
-            if (c.unicode() >= 0x80)
+        const qsizetype n = t.size();
+        const char16_t* from = t.utf16();
+        char* to = room(n);
+        qsizetype i = 0;
+        // Four characters a step: one test tells whether all are ASCII.
+        for (; i + 4 <= n; i += 4) {
+            if ((from[i] | from[i + 1] | from[i + 2] | from[i + 3]) >= 0x80)
                 return bytes(t.toUtf8());
-            *to++ = static_cast<char>(c.unicode());
+            to[i] = static_cast<char>(from[i]);
+            to[i + 1] = static_cast<char>(from[i + 1]);
+            to[i + 2] = static_cast<char>(from[i + 2]);
+            to[i + 3] = static_cast<char>(from[i + 3]);
         }
-        m_used += t.size();
+        for (; i < n; ++i) {
+            if (from[i] >= 0x80)
+                return bytes(t.toUtf8());
+            to[i] = static_cast<char>(from[i]);
+        }
+        m_used += n;
     }
 
     void ascii(const char* s, std::size_t size)
@@ -51,24 +62,27 @@ public:
     void number(int value)
     {
         char* to = room(12);
-        m_used = std::to_chars(to, to + 12, value).ptr - m_buffer.data();
+        m_used = std::to_chars(to, to + 12, value).ptr - m_buffer.get();
     }
 
     void bytes(const QByteArray& b) { ascii(b.constData(), static_cast<std::size_t>(b.size())); }
 
-    const char* data() const { return m_buffer.data(); }
+    const char* data() const { return m_buffer.get(); }
     qsizetype size() const { return m_used; }
 
 private:
-    // Where the next n bytes go; the buffer only ever grows.
+    // Where the next n bytes go.  Growing is rare and kept out of line, so
+    // that the check stays small enough to be inlined in every write.
     char* room(qsizetype n)
     {
-        if (static_cast<qsizetype>(m_buffer.size()) - m_used < n)
-            m_buffer.resize(std::max(m_buffer.size() * 2, static_cast<std::size_t>(m_used + n) + 4096));
-        return m_buffer.data() + m_used;
+        if (m_capacity - m_used < n)
+            grow(n);
+        return m_buffer.get() + m_used;
     }
+    void grow(qsizetype n);
 
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer; // left uninitialised: only what is written is read
+    qsizetype m_capacity = 0;
     qsizetype m_used = 0;
 };
 
