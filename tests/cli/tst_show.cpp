@@ -92,6 +92,54 @@ private slots:
         QCOMPARE(f["HitPointBonus"].toObject()["text"].toString(), "12");
     }
 
+    // The text form says what the JSON form says, in UTF-8: the file and the
+    // caption, then "Name: text", "Name: [index] entry" or "Name: 0|1" for
+    // every field, one a line.  Letters past ASCII included, in the file's
+    // name as in the item's.
+    void textLinesMatchTheJsonFields()
+    {
+        QTemporaryDir dir;
+        const QByteArray name = "\xc9p\xe9" "e \x80 of the Fox"; // "Épée € of the Fox" in Windows-1252
+        const QString accented = writeFile(dir.filePath(QString::fromUtf8("\xc3\xa9t\xc3\xa9 %2 %1.itm")),
+                                           RecordBuilder().text(61, name).text(125, name).int32(328, -7).itm());
+        const QStringList files = {accented, Examples + "/King's Long Sword of the Fox.hif", Examples + "/Jade Ring of Vim.mif"};
+        const auto text = runCli(QStringList{"show"} + files);
+        const auto json = runCli(QStringList{"show", "--json"} + files);
+        QCOMPARE(text.status, 0);
+        QCOMPARE(json.status, 0);
+        const auto objects = jsonLines(json.out);
+        QCOMPARE(objects.size(), files.size());
+        QCOMPARE(objects[0]["fields"].toObject()["IDName"].toObject()["text"].toString(),
+                 QString::fromUtf8("\xc3\x89p\xc3\xa9" "e \xe2\x82\xac of the Fox"));
+
+        qsizetype at = 0;
+        for (const QJsonObject& o : objects) {
+            const QByteArray header = "== " + o["file"].toString().toUtf8() + "\nCaption: " + o["caption"].toString().toUtf8() + "\n";
+            QVERIFY2(text.out.mid(at).startsWith(header), header.constData());
+            at += header.size();
+            QStringList wanted;
+            const QJsonObject fields = o["fields"].toObject();
+            for (auto it = fields.begin(); it != fields.end(); ++it) {
+                const QJsonObject f = it.value().toObject();
+                if (f.contains("locked"))
+                    wanted << it.key() + ": " + f["text"].toString();
+                else if (f.contains("index"))
+                    wanted << it.key() + ": [" + QString::number(f["index"].toInt()) + "] " + f["text"].toString();
+                else
+                    wanted << it.key() + ": " + QString::number(f["value"].toInt());
+            }
+            const qsizetype next = text.out.indexOf("\n== ", at);
+            const qsizetype end = next < 0 ? text.out.size() : next + 1;
+            QStringList lines = QString::fromUtf8(text.out.mid(at, end - at)).split('\n');
+            QCOMPARE(lines.takeLast(), QString()); // the last line ends too
+            lines.sort();
+            wanted.sort();
+            QCOMPARE(lines, wanted);
+            at = end;
+        }
+        QCOMPARE(at, text.out.size());
+    }
+
     // The armour piercing amount and the Hellfire effect bits, by name.
     void theKeptPowersShow()
     {
