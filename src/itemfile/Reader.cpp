@@ -18,11 +18,14 @@ struct Contents {
 
 Contents readWhole(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        return {{}, QStringLiteral("%1 is a folder, not a file.").arg(path)};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opening refuses a folder too; only then is it worth a second look to
+    // say so plainly (a batch reads thousands of files).
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (QFileInfo(path).isDir())
+            return {{}, QStringLiteral("%1 is a folder, not a file.").arg(path)};
         return {{}, file.errorString()};
+    }
     // Read one byte past the limit to tell "too long" without reading a
     // huge file whole.
     QByteArray bytes = file.read(MaxItemFileLength + 1);

@@ -227,7 +227,7 @@ private slots:
         QDir(ed.dir.path()).mkdir(QStringLiteral("folder.itm"));
         itemfile::Load_ItemFile(*ed, ed.path(QStringLiteral("folder.itm")));
         QCOMPARE(ed.prompts.messages.size(), 1);
-        QVERIFY(ed.prompts.messages.first().text.startsWith(QStringLiteral("Error: ")));
+        QCOMPARE(ed.prompts.messages.first().text, "Error: " + ed.path(QStringLiteral("folder.itm")) + " is a folder, not a file.");
         QVERIFY(!ed->f.Reload.enabled());
     }
 
