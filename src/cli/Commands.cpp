@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace vandrel::cli {
 
 namespace {
@@ -210,10 +212,20 @@ int save(HeadlessSession& session, const QString& target)
     return ExitOk;
 }
 
+// A batch writes some 4 KB an item; stdio's default buffer of the same size
+// made that a system call for nearly every item.  A terminal keeps its line
+// buffering, so that it shows each item as soon as it is read.
+void bufferBatchOutput()
+{
+    if (!isatty(fileno(stdout)))
+        std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
+}
+
 int show(const Options& o, const QString& programDir)
 {
     if (o.files.isEmpty())
         return usage(QStringLiteral("show needs at least one item file"));
+    bufferBatchOutput();
     HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
     if (!session.start())
         return ExitFailed;
