@@ -96,8 +96,29 @@ std::optional<long long> magnitude(const Scanned& s)
 
 } // namespace
 
+namespace {
+
+// A text of at most 15 digits and nothing else: a whole number below 2^53,
+// exact as a double.  Nearly every number a loaded item is checked by is one.
+std::optional<double> plainWhole(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return std::nullopt;
+    long long value = 0;
+    for (const QChar c : text) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return static_cast<double>(value);
+}
+
+} // namespace
+
 double valueOf(QStringView text)
 {
+    if (const auto whole = plainWhole(text))
+        return *whole;
     const Scanned s = scan(text);
     if (!s.anyDigit)
         return 0.0;

@@ -36,6 +36,9 @@ private slots:
         QTest::newRow("sign alone") << "-" << 0.0;
         QTest::newRow("underflow") << "1e-999" << 0.0;
         QTest::newRow("leading zeros") << "007" << 7.0;
+        QTest::newRow("fifteen digits") << "999999999999999" << 999999999999999.0;
+        QTest::newRow("sixteen digits") << "9007199254740993" << 9007199254740992.0; // 2^53 + 1 rounds to even
+        QTest::newRow("twenty digits") << "12345678901234567890" << 12345678901234567890.0;
         QTest::newRow("three digit code") << "000 -" << 0.0;
     }
     void valueOf()
