@@ -8,16 +8,17 @@
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 #include "reslib/CResDll.h"
+#include "support/FullDisk.h"
 #include "support/RecordBuilder.h"
 #include "support/StartedEditor.h"
 
 #include <QDir>
 #include <QTest>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace vandrel;
+using vandrel::test::FullDisk;
 using vandrel::test::RecordBuilder;
 using vandrel::test::StartedEditor;
 
@@ -43,26 +44,6 @@ QByteArray withLines(const QByteArray& header, const QByteArray& extra)
 
 // Item type 1, graphic 200, 17 damage: an item every check lets through.
 QByteArray sampleItem() { return RecordBuilder().byte(8, 1).byte(192, 200).int32(204, 17).itm(); }
-
-// A file system of one page, mounted for one test (root only) and filled by
-// a single small file.
-struct FullDisk {
-    QString path;
-    bool mounted = false;
-
-    explicit FullDisk(const QString& where) : path(where)
-    {
-        mounted = ::geteuid() == 0 && QDir().mkpath(path)
-            && ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=4k") == 0;
-    }
-    ~FullDisk()
-    {
-        if (mounted)
-            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
-    }
-    static QByteArray filling() { return QByteArray(450, 'o'); }
-    QStringList files() const { return QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System); }
-};
 
 } // namespace
 
