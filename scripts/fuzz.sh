@@ -16,10 +16,9 @@ shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(itemfile referencedata reslib numbers saves cel)
 
-if [ ! -f "$FUZZ_BUILD/CMakeCache.txt" ]; then
-  cmake -S "$VANDREL_ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DVANDREL_FUZZ=ON -DVANDREL_GUI=OFF >&2
-fi
+# Configured every time, so that a folder made before keeps warnings as errors.
+cmake -S "$VANDREL_ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DVANDREL_FUZZ=ON -DVANDREL_GUI=OFF -DVANDREL_WERROR=ON >&2
 cmake --build "$FUZZ_BUILD" --target vandrel_fuzzers -j"$(nproc)" >&2
 
 # Options per target.  The two that go through files skip libFuzzer's leak

@@ -5,6 +5,6 @@
 source "$(dirname "$0")/setup.sh"
 vandrel_install_packages "${VANDREL_PACKAGES[@]}"
 VANDREL_BUILD="${VANDREL_ASAN_BUILD:-$VANDREL_ROOT/build-asan}"
-vandrel_build -DVANDREL_SANITIZE=ON
+vandrel_build -DVANDREL_SANITIZE=ON -DVANDREL_WERROR=ON
 cd "$VANDREL_BUILD"
 ctest --output-on-failure -j"$(nproc)"

@@ -32,8 +32,11 @@ vandrel_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
+# Options given here are set again on a folder configured before, so that
+# ./test keeps warnings as errors in the build/ it shares with ./run; ./run
+# gives none and keeps what the folder has.
 vandrel_build() {
-  if [ ! -f "$VANDREL_BUILD/CMakeCache.txt" ]; then
+  if [ ! -f "$VANDREL_BUILD/CMakeCache.txt" ] || [ $# -gt 0 ]; then
     cmake -S "$VANDREL_ROOT" -B "$VANDREL_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >&2
   fi
   cmake --build "$VANDREL_BUILD" -j"$(nproc)" >&2

@@ -28,7 +28,16 @@ std::mutex& stormLock()
 // The game's own names are well under this; StormLib refuses longer ones.
 constexpr std::size_t MaxNameLength = MAX_PATH - 1;
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+// Appended rather than written "\"" + name + "\"": GCC 12 at -O3 warns falsely
+// (-Wrestrict) inside the standard library's operator+ for a literal before a
+// temporary string.
+std::string quoted(const std::filesystem::path& path)
+{
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
+}
 
 std::string describe(DWORD code)
 {
