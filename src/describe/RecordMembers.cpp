@@ -1,5 +1,6 @@
 #include "describe/RecordMembers.h"
 
+#include "bytes/ByteView.h"
 #include "text/Cp1252.h"
 
 #include <array>
@@ -39,14 +40,6 @@ const std::array<Place, 50> Places{{
     {360, &M::IDidx},        {HellfireTail, &M::_iDamAcFlags},
 }};
 
-std::uint32_t four(QByteArrayView r, int at)
-{
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k)
-        v = (v << 8) | static_cast<std::uint8_t>(r[at + k]);
-    return v;
-}
-
 // A name is zero-terminated within its 64 bytes; the game never shows the last.
 QString name(QByteArrayView r, int at)
 {
@@ -77,7 +70,7 @@ std::optional<ItemMembers> membersFromRecord(QByteArrayView r)
                 else if constexpr (sizeof(T) == 1)
                     m.*member = static_cast<T>(r[p.offset]);
                 else
-                    m.*member = static_cast<T>(four(r, p.offset));
+                    m.*member = static_cast<T>(bytes::ByteView(r).u32(std::size_t(p.offset)).value_or(0));
             },
             p.member);
     }

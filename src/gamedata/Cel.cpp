@@ -1,14 +1,10 @@
 #include "gamedata/Cel.h"
 
+#include "bytes/ByteView.h"
+
 namespace vandrel::gamedata {
 
 namespace {
-
-std::uint32_t u32At(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
-           std::uint32_t(bytes[at + 3]) << 24;
-}
 
 std::string frameError(int k, const std::string& what) { return "frame " + std::to_string(k) + ": " + what; }
 
@@ -22,7 +18,7 @@ std::variant<CelFile, std::string> CelFile::parse(std::span<const std::uint8_t> 
 {
     if (bytes.size() < 8)
         return std::string("not a CEL file: too short");
-    const std::uint32_t count = u32At(bytes, 0);
+    const std::uint32_t count = bytes::ByteView(bytes).u32(0).value_or(0);
     // The table holds count + 1 offsets after the count itself.
     if (count == 0 || count > (bytes.size() - 8) / 4)
         return "not a CEL file: " + std::to_string(count) + " frames do not fit in " + std::to_string(bytes.size()) +
@@ -40,7 +36,8 @@ std::variant<CelFile, std::string> CelFile::parse(std::span<const std::uint8_t> 
     return cel;
 }
 
-std::uint32_t CelFile::offset(int k) const { return u32At(m_bytes, 4 * std::size_t(k)); }
+// Past the table (never asked for once parse() has checked it) reads as 0.
+std::uint32_t CelFile::offset(int k) const { return bytes::ByteView(m_bytes).u32(4 * std::size_t(k)).value_or(0); }
 
 std::span<const std::uint8_t> CelFile::frame(int k) const
 {
@@ -60,7 +57,7 @@ std::variant<Picture, std::string> decodeCelFrame(const CelFile& cel, int k, con
     if (shape.frameHeader) {
         // The header's first word says where the pixels start; in the
         // inventory pictures it is always the header's own size.
-        if (data.size() < 10 || (data[0] | data[1] << 8) != 10)
+        if (data.size() < 10 || bytes::ByteView(data).u16(0) != 10)
             return frameError(k, "its frame header is missing");
         data = data.subspan(10);
     }

@@ -1,5 +1,6 @@
 #include "itemfile/NumberCodecs.h"
 
+#include "bytes/ByteView.h"
 #include "text/Numbers.h"
 
 #include <cstdint>
@@ -8,12 +9,12 @@ namespace vandrel::itemfile {
 
 namespace {
 
+// `start` counts from 1.
 std::optional<std::uint32_t> fourBytes(QByteArrayView data, long long start)
 {
-    if (start < 1 || start > data.size() - 3)
+    if (start < 1)
         return std::nullopt;
-    const auto at = [&](long long pos) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[pos - 1])); };
-    return at(start) | at(start + 1) << 8 | at(start + 2) << 16 | at(start + 3) << 24;
+    return bytes::ByteView(data).u32(static_cast<std::size_t>(start - 1));
 }
 
 } // namespace

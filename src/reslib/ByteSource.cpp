@@ -1,6 +1,6 @@
 #include "ByteSource.h"
 
-#include "ByteView.h"
+#include "bytes/ByteView.h"
 
 #include <QFile>
 
@@ -91,16 +91,14 @@ std::optional<std::uint16_t> GrowingRegion::u16(std::uint64_t offset) const
 {
     if (!contains(offset, 2))
         return std::nullopt;
-    return ByteView(reinterpret_cast<const std::uint8_t*>(m_read.constData()), static_cast<std::size_t>(m_read.size()))
-        .u16(static_cast<std::size_t>(offset));
+    return bytes::ByteView(m_read).u16(static_cast<std::size_t>(offset));
 }
 
 std::optional<std::uint32_t> GrowingRegion::u32(std::uint64_t offset) const
 {
     if (!contains(offset, 4))
         return std::nullopt;
-    return ByteView(reinterpret_cast<const std::uint8_t*>(m_read.constData()), static_cast<std::size_t>(m_read.size()))
-        .u32(static_cast<std::size_t>(offset));
+    return bytes::ByteView(m_read).u32(static_cast<std::size_t>(offset));
 }
 
 } // namespace vandrel::pe

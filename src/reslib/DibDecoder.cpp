@@ -10,7 +10,7 @@ namespace vandrel::dib {
 
 namespace {
 
-using pe::ByteView;
+using bytes::ByteView;
 
 constexpr std::uint32_t CompressionNone = 0;
 constexpr std::uint32_t CompressionRle8 = 1;
@@ -158,7 +158,7 @@ public:
         out.argb.assign(static_cast<std::size_t>(m_h.width * rows), 0);
         for (std::int64_t y = 0; y < rows; ++y) {
             const std::int64_t stored = m_h.topDown ? y : rows - 1 - y;
-            const std::uint8_t* row = bits->data() + static_cast<std::size_t>(stored) * stride;
+            const ByteView row = bits->sub(static_cast<std::size_t>(stored) * stride, stride).value_or(ByteView{});
             std::uint32_t* target = out.argb.data() + y * m_h.width;
             for (std::int64_t x = 0; x < m_h.width; ++x)
                 target[x] = pixel(row, static_cast<std::size_t>(x));
@@ -218,25 +218,24 @@ private:
         return 0xFF000000u | (std::uint32_t{*r} << 16) | (std::uint32_t{*g} << 8) | *b;
     }
 
-    std::uint32_t pixel(const std::uint8_t* row, std::size_t x) const
+    // One pixel of a row the caller has checked holds the whole width.
+    std::uint32_t pixel(ByteView row, std::size_t x) const
     {
         switch (m_h.bitCount) {
         case 1:
-            return paletteColor((row[x / 8] >> (7 - x % 8)) & 1);
+            return paletteColor((row.u8(x / 8).value_or(0) >> (7 - x % 8)) & 1);
         case 4:
-            return paletteColor((row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
+            return paletteColor((row.u8(x / 2).value_or(0) >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
         case 8:
-            return paletteColor(row[x]);
-        case 16: {
-            const std::uint32_t value = row[2 * x] | (row[2 * x + 1] << 8);
-            return fromMasks(value);
-        }
+            return paletteColor(row.u8(x).value_or(0));
+        case 16:
+            return fromMasks(row.u16(2 * x).value_or(0));
         case 24:
-            return 0xFF000000u | (std::uint32_t{row[3 * x + 2]} << 16) | (std::uint32_t{row[3 * x + 1]} << 8)
-                | row[3 * x];
+            // Stored blue, green, red.
+            return 0xFF000000u | (std::uint32_t{row.u8(3 * x + 2).value_or(0)} << 16)
+                | (std::uint32_t{row.u8(3 * x + 1).value_or(0)} << 8) | row.u8(3 * x).value_or(0);
         default: {
-            const std::uint32_t value = row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16)
-                | (std::uint32_t{row[4 * x + 3]} << 24);
+            const std::uint32_t value = row.u32(4 * x).value_or(0);
             if (m_h.compression == CompressionMasks)
                 return fromMasks(value);
             return 0xFF000000u | (value & 0x00FFFFFFu);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteView.h"
+#include "bytes/ByteView.h"
 #include "form/Picture.h"
 
 #include <optional>
@@ -13,11 +13,11 @@ namespace vandrel::dib {
 // colour masks), rows bottom-up or top-down; 8 and 4 bits per pixel also
 // run-length encoded (BI_RLE8, BI_RLE4).  The result is opaque.  Nothing
 // when the bitmap is damaged, compressed otherwise or implausibly large.
-std::optional<Picture> decodeBitmap(pe::ByteView dib);
+std::optional<Picture> decodeBitmap(bytes::ByteView dib);
 
 // The image of an icon or cursor: a DIB of twice the image's height holding
 // the colour rows and then the 1-bit mask whose set bits are transparent.
 // A 32-bit image with any alpha in it is taken by its alpha instead.
-std::optional<Picture> decodeIconImage(pe::ByteView dib);
+std::optional<Picture> decodeIconImage(bytes::ByteView dib);
 
 } // namespace vandrel::dib

@@ -16,7 +16,7 @@ struct Candidate {
     std::uint16_t id = 0;
 };
 
-Candidate readEntry(ByteView entry, GroupKind kind)
+Candidate readEntry(bytes::ByteView entry, GroupKind kind)
 {
     int width = 0;
     int height = 0;
@@ -35,7 +35,7 @@ Candidate readEntry(ByteView entry, GroupKind kind)
 
 } // namespace
 
-std::optional<std::uint16_t> pickGroupImage(ByteView group, GroupKind kind)
+std::optional<std::uint16_t> pickGroupImage(bytes::ByteView group, GroupKind kind)
 {
     const auto count = group.u16(4);
     if (!count)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteView.h"
+#include "bytes/ByteView.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,6 @@ namespace vandrel::pe {
 // standard 32 x 32 size, the deepest among equals, and gives its identifier.
 // Nothing when the group is damaged or empty.
 enum class GroupKind { Icon, Cursor };
-std::optional<std::uint16_t> pickGroupImage(ByteView group, GroupKind kind);
+std::optional<std::uint16_t> pickGroupImage(bytes::ByteView group, GroupKind kind);
 
 } // namespace vandrel::pe

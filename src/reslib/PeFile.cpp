@@ -1,6 +1,6 @@
 #include "PeFile.h"
 
-#include "ByteView.h"
+#include "bytes/ByteView.h"
 
 #include <QFile>
 
@@ -48,11 +48,6 @@ std::optional<FileStamp> stampOf(const QString& path)
     return FileStamp{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-ByteView viewOf(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
-
 } // namespace
 
 std::optional<PeFile> PeFile::load(const QString& path)
@@ -94,14 +89,14 @@ std::optional<PeFile> PeFile::parse(QByteArray bytes)
 std::optional<PeFile> PeFile::parse(std::shared_ptr<const ByteSource> source)
 {
     const auto dos = source->read(0, DosHeaderSize);
-    if (!dos || viewOf(*dos).u16(0) != std::uint16_t{0x5A4D}) // "MZ"
+    if (!dos || bytes::ByteView(*dos).u16(0) != std::uint16_t{0x5A4D}) // "MZ"
         return std::nullopt;
-    const std::uint32_t peOffset = *viewOf(*dos).u32(DosNewHeaderField);
+    const std::uint32_t peOffset = *bytes::ByteView(*dos).u32(DosNewHeaderField);
 
     const auto coffBytes = source->read(peOffset, SignatureSize + CoffHeaderSize);
     if (!coffBytes)
         return std::nullopt;
-    const ByteView coff = viewOf(*coffBytes);
+    const bytes::ByteView coff(*coffBytes);
     if (coff.u32(0) != std::uint32_t{0x00004550}) // "PE\0\0"
         return std::nullopt;
     const std::uint16_t sectionCount = *coff.u16(SignatureSize + 2);
@@ -112,7 +107,7 @@ std::optional<PeFile> PeFile::parse(std::shared_ptr<const ByteSource> source)
     const auto rest = source->read(optional, std::uint64_t{optionalSize} + std::uint64_t{sectionCount} * SectionHeaderSize);
     if (!rest)
         return std::nullopt;
-    const auto header = viewOf(*rest).sub(0, optionalSize);
+    const auto header = bytes::ByteView(*rest).sub(0, optionalSize);
     const auto magic = header->u16(0);
     if (magic != MagicPe32 && magic != MagicPe32Plus)
         return std::nullopt;
@@ -129,7 +124,7 @@ std::optional<PeFile> PeFile::parse(std::shared_ptr<const ByteSource> source)
     if (directoryCount && *directoryCount > ResourceDirectoryIndex)
         resourceRva = header->u32(directories + ResourceDirectoryIndex * 8).value_or(0);
 
-    const ByteView table = *viewOf(*rest).from(optionalSize);
+    const bytes::ByteView table = *bytes::ByteView(*rest).from(optionalSize);
     pe.m_sections.reserve(sectionCount);
     for (std::size_t i = 0; i < sectionCount; ++i) {
         const std::size_t at = i * SectionHeaderSize;

@@ -12,11 +12,6 @@ namespace {
 using pe::ResourceKey;
 namespace ResourceType = pe::ResourceType;
 
-pe::ByteView viewOf(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
-
 ResourceLibrary::Data read(const pe::PeFile& module, const ResourceKey& type, std::int64_t index)
 {
     const auto name = ResourceKey::fromIndex(index);
@@ -66,7 +61,7 @@ ResourceLibrary::PictureResult ResourceLibrary::picture(std::int64_t index, std:
 {
     if (kind == 0) {
         const Data bitmap = byId(ResourceType::Bitmap, index);
-        return {bitmap.status != Status::NotFound, dib::decodeBitmap(viewOf(bitmap.bytes))};
+        return {bitmap.status != Status::NotFound, dib::decodeBitmap(bytes::ByteView(bitmap.bytes))};
     }
     if (kind != 1 && kind != 2)
         return {};
@@ -74,14 +69,14 @@ ResourceLibrary::PictureResult ResourceLibrary::picture(std::int64_t index, std:
     const bool cursor = kind == 2;
     const Data group = byId(cursor ? ResourceType::GroupCursor : ResourceType::GroupIcon, index);
     PictureResult result{group.status != Status::NotFound, std::nullopt};
-    const auto imageId = pe::pickGroupImage(viewOf(group.bytes), cursor ? pe::GroupKind::Cursor : pe::GroupKind::Icon);
+    const auto imageId = pe::pickGroupImage(bytes::ByteView(group.bytes), cursor ? pe::GroupKind::Cursor : pe::GroupKind::Icon);
     if (!imageId)
         return result;
     const Data image = byId(cursor ? ResourceType::Cursor : ResourceType::Icon, *imageId);
-    pe::ByteView dib = viewOf(image.bytes);
+    bytes::ByteView dib(image.bytes);
     // A cursor image starts with its hot spot, which a picture has no use for.
     if (cursor)
-        dib = dib.from(4).value_or(pe::ByteView{});
+        dib = dib.from(4).value_or(bytes::ByteView{});
     result.picture = dib::decodeIconImage(dib);
     return result;
 }
@@ -92,7 +87,7 @@ std::optional<QString> ResourceLibrary::string(std::int64_t index) const
         return std::nullopt;
     const auto id = static_cast<std::uint16_t>(index);
     const Data block = byId(ResourceType::String, pe::stringBlockId(id));
-    return pe::stringFromBlock(viewOf(block.bytes), id);
+    return pe::stringFromBlock(bytes::ByteView(block.bytes), id);
 }
 
 } // namespace vandrel

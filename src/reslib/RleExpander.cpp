@@ -11,7 +11,7 @@ constexpr std::uint8_t Delta = 2;
 
 class Expander {
 public:
-    Expander(pe::ByteView bits, std::int64_t width, std::int64_t height, unsigned bitsPerIndex)
+    Expander(bytes::ByteView bits, std::int64_t width, std::int64_t height, unsigned bitsPerIndex)
         : m_bits(bits), m_width(width), m_height(height), m_rle4(bitsPerIndex == 4),
           m_indices(static_cast<std::size_t>(width * height), 0)
     {
@@ -88,7 +88,7 @@ private:
         return true;
     }
 
-    pe::ByteView m_bits;
+    bytes::ByteView m_bits;
     std::int64_t m_width;
     std::int64_t m_height;
     bool m_rle4;
@@ -101,7 +101,7 @@ private:
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> expandRle(pe::ByteView bits, std::int64_t width, std::int64_t height,
+std::optional<std::vector<std::uint8_t>> expandRle(bytes::ByteView bits, std::int64_t width, std::int64_t height,
                                                    unsigned bitsPerIndex)
 {
     return Expander(bits, width, height, bitsPerIndex).run();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteView.h"
+#include "bytes/ByteView.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ namespace vandrel::dib {
 // bitmap) keep index 0, and data that ends without its end-of-bitmap code
 // leaves the rest at index 0 too.  Nothing when a run or a delta leaves the
 // image: such data is damaged, not merely short.
-std::optional<std::vector<std::uint8_t>> expandRle(pe::ByteView bits, std::int64_t width, std::int64_t height,
+std::optional<std::vector<std::uint8_t>> expandRle(bytes::ByteView bits, std::int64_t width, std::int64_t height,
                                                    unsigned bitsPerIndex);
 
 } // namespace vandrel::dib

@@ -2,7 +2,7 @@
 
 namespace vandrel::pe {
 
-std::optional<QString> stringFromBlock(ByteView block, std::uint16_t stringId)
+std::optional<QString> stringFromBlock(bytes::ByteView block, std::uint16_t stringId)
 {
     std::size_t at = 0;
     for (unsigned slot = 0; slot < stringId % 16u; ++slot) {

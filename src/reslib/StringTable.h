@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteView.h"
+#include "bytes/ByteView.h"
 
 #include <QString>
 
@@ -14,6 +14,6 @@ namespace vandrel::pe {
 constexpr std::uint16_t stringBlockId(std::uint16_t stringId) { return static_cast<std::uint16_t>(stringId / 16 + 1); }
 
 // The slot's text; nothing when the slot is empty or the block is damaged.
-std::optional<QString> stringFromBlock(ByteView block, std::uint16_t stringId);
+std::optional<QString> stringFromBlock(bytes::ByteView block, std::uint16_t stringId);
 
 } // namespace vandrel::pe

@@ -1,5 +1,6 @@
 #include "saves/GameFile.h"
 
+#include "bytes/ByteView.h"
 #include "text/Cp1252.h"
 
 #include <QStringDecoder>
@@ -57,12 +58,10 @@ bool isEmptyRecord(QByteArrayView record)
         && static_cast<unsigned char>(record[10]) == 0xFF && static_cast<unsigned char>(record[11]) == 0xFF;
 }
 
+// Every caller has checked the file holds the number.
 qint32 int32At(QByteArrayView bytes, qsizetype offset)
 {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(bytes[offset + i]);
-    return static_cast<qint32>(v);
+    return bytes::ByteView(bytes).i32(std::size_t(offset)).value_or(0);
 }
 
 // The port writes names in UTF-8, the old games in the Windows code page.

@@ -1,5 +1,7 @@
 #include "saves/SaveCodec.h"
 
+#include "bytes/ByteView.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -29,17 +31,13 @@ void putWord(std::uint8_t* p, std::uint32_t v)
     p[3] = std::uint8_t(v >> 24);
 }
 
-std::uint32_t getWord(const std::uint8_t* p)
+// XORs a block with five words laid out little-endian and repeated over its
+// 64 bytes, from word `first` on.  The mask for one block is the hash state
+// before the block.
+void applyMask(std::uint8_t* block, const XSha1::Digest& words, int first = 0)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-// The mask for one block is the hash state before the block, its 20 bytes
-// repeated over the 64.
-void applyMask(std::uint8_t* block, const XSha1::Digest& state)
-{
-    for (int i = 0; i < Block / 4; ++i)
-        putWord(block + 4 * i, getWord(block + 4 * i) ^ state[i % 5]);
+    for (int i = 0; i < Block; ++i)
+        block[i] ^= std::uint8_t(words[(i / 4 + first) % 5] >> 8 * (i % 4));
 }
 
 } // namespace
@@ -51,11 +49,9 @@ XSha1::Digest codecStart(std::string_view password)
         block[i] = password.empty() ? 0 : std::uint8_t(password[i % password.size()]);
     XSha1 passwordHash;
     passwordHash.absorb(block.data());
-    const XSha1::Digest& d = passwordHash.state();
 
     std::array<std::uint8_t, Block> key = KeyConstant;
-    for (int i = 0; i < Block / 4; ++i)
-        putWord(key.data() + 4 * i, getWord(key.data() + 4 * i) ^ d[(i + 3) % 5]);
+    applyMask(key.data(), passwordHash.state(), 3);
     XSha1 keyHash;
     keyHash.absorb(key.data());
     return keyHash.state();
@@ -121,7 +117,7 @@ std::variant<QByteArray, DecodeFailure> decodeInnerFile(QByteArrayView encoded, 
         applyMask(chunk, hash.state());
         hash.absorb(chunk);
     }
-    if (getWord(footer) != hash.state()[0])
+    if (bytes::ByteView(footer, FooterSize).u32(0) != hash.state()[0])
         return DecodeFailure::WrongChecksum;
     plain.truncate(total - FooterSize - Block + last);
     return plain;

@@ -1,8 +1,7 @@
 #include "saves/SaveContents.h"
 
+#include "bytes/ByteView.h"
 #include "text/Cp1252.h"
-
-#include <cstdint>
 
 namespace vandrel::saves {
 
@@ -39,12 +38,7 @@ QString shownName(const QByteArray& record)
 
 int cursorOf(const QByteArray& record)
 {
-    if (record.size() < 196)
-        return -1;
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(record[192 + i]);
-    return static_cast<std::int32_t>(v);
+    return bytes::ByteView(record).i32(192).value_or(-1);
 }
 
 const SavedItem* findSlot(const SaveContents& contents, const QString& slot)

@@ -1,5 +1,7 @@
 #include "saves/XSha1.h"
 
+#include "bytes/ByteView.h"
+
 namespace vandrel::saves {
 
 std::uint32_t smearRotate(std::uint32_t x, int n)
@@ -16,10 +18,9 @@ XSha1::XSha1(const Digest& start) : m_h(start) {}
 void XSha1::absorb(const std::uint8_t* block)
 {
     std::array<std::uint32_t, 80> w{};
-    for (int i = 0; i < 16; ++i) {
-        const std::uint8_t* p = block + 4 * i;
-        w[i] = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-    }
+    const bytes::ByteView words(block, BlockSize);
+    for (int i = 0; i < 16; ++i)
+        w[i] = words.u32(4 * std::size_t(i)).value_or(0);
     for (int t = 16; t < 80; ++t)
         w[t] = w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16];
 

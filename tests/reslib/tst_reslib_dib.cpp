@@ -12,7 +12,7 @@ using vandrel::Picture;
 
 namespace {
 
-vandrel::pe::ByteView view(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
+vandrel::bytes::ByteView view(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
 
 DibShape shape(int width, int height, unsigned bits, std::function<std::uint32_t(int, int)> value)
 {

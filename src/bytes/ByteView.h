@@ -3,16 +3,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
-namespace vandrel::pe {
+namespace vandrel::bytes {
 
-// A read-only window on bytes that came from a stranger's file.  Every read
-// names its offset and either lands wholly inside the window or yields
-// nothing: no read past the end, and no offset sum that can wrap around.
+// A read-only window on bytes that came from a stranger's file, and the one
+// place that reads their little-endian numbers.  Every read names its offset
+// and either lands wholly inside the window or yields nothing: no read past
+// the end, and no offset sum that can wrap around.
 class ByteView {
 public:
     ByteView() = default;
     ByteView(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+    // Any contiguous run of single bytes: QByteArrayView, std::span,
+    // std::vector, std::string_view ...  The view does not own them.
+    template <typename Bytes>
+        requires(sizeof(*std::declval<const Bytes&>().data()) == 1)
+    explicit ByteView(const Bytes& bytes)
+        : m_data(reinterpret_cast<const std::uint8_t*>(bytes.data())), m_size(static_cast<std::size_t>(bytes.size()))
+    {
+    }
 
     std::size_t size() const { return m_size; }
     const std::uint8_t* data() const { return m_data; }
@@ -72,4 +83,4 @@ private:
     std::size_t m_size = 0;
 };
 
-} // namespace vandrel::pe
+} // namespace vandrel::bytes
