@@ -1,6 +1,9 @@
 #include "describe/GameTables.h"
 
-#include "describe/EmbeddedTables.h"
+#include "reference/misc_texts.h"
+#include "reference/power_texts.h"
+#include "reference/spells.h"
+#include "reference/unique_items.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,38 +17,16 @@ namespace {
 constexpr int MaxUnique = 1024;
 constexpr int MaxSpell = 1024;
 
-// A tab-separated table whose cells are reached by their header's names.
-class Tsv {
-public:
-    explicit Tsv(std::span<const char* const> lines)
-    {
-        for (const char* line : lines)
-            m_rows.push_back(QString::fromUtf8(line).split(u'\t'));
-        if (!m_rows.empty()) {
-            m_header = m_rows.front();
-            m_rows.erase(m_rows.begin());
-        }
-    }
-    const std::vector<QStringList>& rows() const { return m_rows; }
-    QString cell(const QStringList& row, const char* column) const
-    {
-        const qsizetype at = m_header.indexOf(QLatin1String(column));
-        return at >= 0 && at < row.size() ? row[at] : QString();
-    }
-
-private:
-    QStringList m_header;
-    std::vector<QStringList> m_rows;
-};
+QString textOf(std::string_view cell) { return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())); }
 
 // The games a row of the `game` column stands for.
-std::vector<int> gamesOf(const QString& game)
+std::vector<int> gamesOf(std::string_view game)
 {
-    if (game == u"both")
+    if (game == "both")
         return {0, 1};
-    if (game == u"diablo")
+    if (game == "diablo")
         return {0};
-    if (game == u"hellfire")
+    if (game == "hellfire")
         return {1};
     return {};
 }
@@ -80,11 +61,11 @@ std::vector<std::uint32_t> flagBitsIn(const QString& fieldsRead)
     return bits;
 }
 
-void readPowers(const Tsv& t, GameTables& out, QStringList& problems)
+void readPowers(std::span<const reference::PowerTextsRow> rows, GameTables& out, QStringList& problems)
 {
-    for (const QStringList& row : t.rows()) {
-        const QString value = t.cell(row, "value");
-        const QString patternText = t.cell(row, "line_pattern");
+    for (const auto& row : rows) {
+        const QString value = textOf(row.value);
+        const QString patternText = textOf(row.linePattern);
         if (value == u"other") {
             out.fallback = TextPattern::compile(patternText);
             if (!out.fallback)
@@ -99,7 +80,7 @@ void readPowers(const Tsv& t, GameTables& out, QStringList& problems)
             continue;
         }
         PowerText power;
-        power.enumName = t.cell(row, "enum");
+        power.enumName = textOf(row.enumName);
         power.rule = ruleOf(power.enumName);
         if (power.rule != PowerRule::SpellLevels) {
             power.pattern = TextPattern::compile(patternText);
@@ -108,23 +89,23 @@ void readPowers(const Tsv& t, GameTables& out, QStringList& problems)
                 continue;
             }
             if (power.pattern->choiceCount() > 0) {
-                power.choiceBits = flagBitsIn(t.cell(row, "fields_read"));
+                power.choiceBits = flagBitsIn(textOf(row.fieldsRead));
                 if (static_cast<int>(power.choiceBits.size()) != power.pattern->choiceCount())
                     problems << QStringLiteral("power %1: words and flag bits differ in number").arg(value);
             }
         }
-        for (int g : gamesOf(t.cell(row, "game")))
+        for (int g : gamesOf(row.game))
             out.games[static_cast<size_t>(g)].powers[static_cast<size_t>(*id)] = power;
     }
     if (!out.fallback)
         problems << QStringLiteral("power texts: no fallback row");
 }
 
-void readMisc(const Tsv& t, GameTables& out, QStringList& problems)
+void readMisc(std::span<const reference::MiscTextsRow> rows, GameTables& out, QStringList& problems)
 {
     static const QRegularExpression range(QStringLiteral("^(\\d+)-(\\d+)$"));
-    for (const QStringList& row : t.rows()) {
-        const QString value = t.cell(row, "value");
+    for (const auto& row : rows) {
+        const QString value = textOf(row.value);
         int first = 0;
         int last = 0;
         if (const auto m = range.match(value); m.hasMatch()) {
@@ -137,7 +118,7 @@ void readMisc(const Tsv& t, GameTables& out, QStringList& problems)
             continue;
         }
         std::vector<TextPattern> lines;
-        const QString text = t.cell(row, "lines");
+        const QString text = textOf(row.lines);
         if (!text.startsWith(u"(none")) {
             for (const QString& line : text.split(QStringLiteral(" | "))) {
                 auto p = TextPattern::compile(line);
@@ -148,33 +129,33 @@ void readMisc(const Tsv& t, GameTables& out, QStringList& problems)
                 lines.push_back(*p);
             }
         }
-        for (int g : gamesOf(t.cell(row, "game")))
+        for (int g : gamesOf(row.game))
             for (int id = first; id <= last && id - first < 256; ++id)
                 out.games[static_cast<size_t>(g)].misc[id] = lines;
     }
 }
 
-void readUniques(const Tsv& t, GameTables& out, QStringList& problems)
+void readUniques(std::span<const reference::UniqueItemsRow> rows, GameTables& out, QStringList& problems)
 {
-    for (const QStringList& row : t.rows()) {
+    for (const auto& row : rows) {
         UniqueItem unique;
-        unique.name = t.cell(row, "name");
-        const int count = wholeNumber(t.cell(row, "num_powers")).value_or(-1);
-        if (count < 0 || count > 6) {
+        unique.name = textOf(row.name);
+        const std::optional<int> powers[] = {row.power1, row.power2, row.power3, row.power4, row.power5, row.power6};
+        const int count = row.numPowers;
+        if (count < 0 || count > int(std::size(powers))) {
             problems << QStringLiteral("unique %1: power count").arg(unique.name);
             continue;
         }
-        for (int k = 1; k <= count; ++k) {
-            const auto power = wholeNumber(t.cell(row, QStringLiteral("power%1").arg(k).toLatin1().constData()));
-            if (!power) {
-                problems << QStringLiteral("unique %1: power %2").arg(unique.name).arg(k);
+        for (int k = 0; k < count; ++k) {
+            if (!powers[k]) {
+                problems << QStringLiteral("unique %1: power %2").arg(unique.name).arg(k + 1);
                 break;
             }
-            unique.powers.push_back(*power);
+            unique.powers.push_back(*powers[k]);
         }
-        const char* columns[2] = {"idx_diablo", "idx_hellfire"};
+        const std::optional<int> indices[2] = {row.idxDiablo, row.idxHellfire};
         for (int g = 0; g < 2; ++g) {
-            const auto idx = wholeNumber(t.cell(row, columns[g]));
+            const auto idx = indices[g];
             if (!idx)
                 continue;
             if (*idx < 0 || *idx >= MaxUnique) {
@@ -189,42 +170,44 @@ void readUniques(const Tsv& t, GameTables& out, QStringList& problems)
     }
 }
 
-void readSpells(const Tsv& t, GameTables& out, QStringList& problems)
+void readSpells(std::span<const reference::SpellsRow> rows, GameTables& out, QStringList& problems)
 {
-    for (const QStringList& row : t.rows()) {
-        const auto id = wholeNumber(t.cell(row, "value"));
-        if (!id || *id < 0 || *id >= MaxSpell) {
-            problems << QStringLiteral("spell %1: id").arg(t.cell(row, "value"));
+    for (const auto& row : rows) {
+        const int id = row.value;
+        if (id < 0 || id >= MaxSpell) {
+            problems << QStringLiteral("spell %1: id").arg(id);
             continue;
         }
-        for (int g : gamesOf(t.cell(row, "game"))) {
+        for (int g : gamesOf(row.game)) {
             auto& list = out.games[static_cast<size_t>(g)].spells;
-            if (static_cast<int>(list.size()) <= *id)
-                list.resize(static_cast<size_t>(*id) + 1);
-            list[static_cast<size_t>(*id)] = t.cell(row, "name");
+            if (static_cast<int>(list.size()) <= id)
+                list.resize(static_cast<size_t>(id) + 1);
+            list[static_cast<size_t>(id)] = textOf(row.name);
         }
     }
 }
 
 } // namespace
 
-GameTables readGameTables(std::span<const char* const> powerTexts, std::span<const char* const> miscTexts,
-                          std::span<const char* const> uniqueItems, std::span<const char* const> spells)
+GameTables readGameTables(std::span<const reference::PowerTextsRow> powerTexts,
+                          std::span<const reference::MiscTextsRow> miscTexts,
+                          std::span<const reference::UniqueItemsRow> uniqueItems,
+                          std::span<const reference::SpellsRow> spells)
 {
     GameTables out;
     QStringList problems;
-    readPowers(Tsv(powerTexts), out, problems);
-    readMisc(Tsv(miscTexts), out, problems);
-    readUniques(Tsv(uniqueItems), out, problems);
-    readSpells(Tsv(spells), out, problems);
+    readPowers(powerTexts, out, problems);
+    readMisc(miscTexts, out, problems);
+    readUniques(uniqueItems, out, problems);
+    readSpells(spells, out, problems);
     out.error = problems.join(QStringLiteral("; "));
     return out;
 }
 
 const GameTables& gameTables()
 {
-    static const GameTables tables = readGameTables(embeddedTable("power_texts.tsv"), embeddedTable("misc_texts.tsv"),
-                                                    embeddedTable("unique_items.tsv"), embeddedTable("spells.tsv"));
+    static const GameTables tables =
+        readGameTables(reference::PowerTexts, reference::MiscTexts, reference::UniqueItems, reference::Spells);
     return tables;
 }
 

@@ -12,6 +12,13 @@
 #include <span>
 #include <vector>
 
+namespace vandrel::reference {
+struct PowerTextsRow;
+struct MiscTextsRow;
+struct UniqueItemsRow;
+struct SpellsRow;
+} // namespace vandrel::reference
+
 namespace vandrel::describe {
 
 // How a power's line departs from its plain pattern.
@@ -53,8 +60,10 @@ struct GameTables {
 // The tables built into the program, read once on first use.
 const GameTables& gameTables();
 
-// Reads tables from their lines (header first); exposed for the tests.
-GameTables readGameTables(std::span<const char* const> powerTexts, std::span<const char* const> miscTexts,
-                          std::span<const char* const> uniqueItems, std::span<const char* const> spells);
+// Reads tables from their rows; exposed for the tests.
+GameTables readGameTables(std::span<const reference::PowerTextsRow> powerTexts,
+                          std::span<const reference::MiscTextsRow> miscTexts,
+                          std::span<const reference::UniqueItemsRow> uniqueItems,
+                          std::span<const reference::SpellsRow> spells);
 
 } // namespace vandrel::describe

@@ -1,33 +1,16 @@
 #include "gamedata/GameTables.h"
 
+#include "reference/item_cursor_sizes.h"
+#include "reference/spell_icons.h"
+
 #include <algorithm>
 
 namespace vandrel::gamedata {
 
 namespace {
 
-// Rows of the game tables in tools/reference/, turned into code at build
-// time; the column names are checked there.
-struct CursorRow {
-    int cursor;
-    const char* file;
-    int frame;
-    int width;
-    int height;
-    const char* game;
-};
-constexpr CursorRow CursorRows[] = {
-#include "item_cursor_sizes.inc"
-};
-
-struct SpellRow {
-    int spell;
-    int frame;
-    const char* game;
-};
-constexpr SpellRow SpellRows[] = {
-#include "spell_icons.inc"
-};
+using reference::ItemCursorSizes;
+using reference::SpellIcons;
 
 bool inGame(std::string_view rowGame, Game game)
 {
@@ -43,9 +26,9 @@ constexpr std::string_view HellfireSpellIcons = "Data\\SpelIcon.CEL";
 
 std::optional<FramePlace> itemPictureFrame(Game game, int graphic)
 {
-    const auto row = std::find_if(std::begin(CursorRows), std::end(CursorRows),
-                                  [&](const CursorRow& r) { return r.cursor == graphic && inGame(r.game, game); });
-    if (row == std::end(CursorRows))
+    const auto row = std::find_if(std::begin(ItemCursorSizes), std::end(ItemCursorSizes),
+                                  [&](const auto& r) { return r.cursor == graphic && inGame(r.game, game); });
+    if (row == std::end(ItemCursorSizes))
         return std::nullopt;
     // Every inventory picture starts with the 10-byte frame header.
     return FramePlace{row->file, row->frame, {row->width, row->height, true, false}};
@@ -58,11 +41,11 @@ std::optional<FramePlace> spellIconFrame(Game game, int spell)
     // "no spell" as no picture rather than as Firebolt.
     if (spell == 0 && game == Game::Diablo)
         return std::nullopt;
-    const auto row = std::find_if(std::begin(SpellRows), std::end(SpellRows),
-                                  [&](const SpellRow& r) { return r.spell == spell && inGame(r.game, game); });
-    if (row == std::end(SpellRows))
+    const auto row = std::find_if(std::begin(SpellIcons), std::end(SpellIcons),
+                                  [&](const auto& r) { return r.spell == spell && inGame(r.game, game); });
+    if (row == std::end(SpellIcons))
         return std::nullopt;
-    return FramePlace{game == Game::Hellfire ? HellfireSpellIcons : DiabloSpellIcons, row->frame,
+    return FramePlace{game == Game::Hellfire ? HellfireSpellIcons : DiabloSpellIcons, row->iconFrame,
                       {SpellIconSide, SpellIconSide, false, true}};
 }
 

@@ -1,5 +1,9 @@
 #include "describe/Describe.h"
 #include "describe/PowerLines.h"
+#include "reference/misc_texts.h"
+#include "reference/power_texts.h"
+#include "reference/spells.h"
+#include "reference/unique_items.h"
 
 #include <QTest>
 
@@ -105,12 +109,25 @@ private slots:
 
     void damagedTablesAreReported()
     {
-        const char* const powers[] = {"value\tenum\tgame\tfields_read\tline_pattern", "0\tIPL_X\tboth\t-\t{_iNoSuch:+}",
-                                      "1\tIPL_Y\tboth\t-\tunclosed {", "500\tIPL_Z\tboth\t-\tx", "other\t-\tboth\t-\tfallback"};
-        const char* const misc[] = {"value\tgame\tlines", "3\tboth\tok | {_iNoSuch}", "x\tboth\ty"};
-        const char* const uniques[] = {"idx_diablo\tidx_hellfire\tgame\tname\tnum_powers\tpower1",
-                                       "99999999\t\tdiablo\tHuge\t1\t0", "1\t1\tboth\tShort\t2\t0", "2\t2\tboth\tBad\t9"};
-        const char* const spells[] = {"value\tname\tgame", "-4\tx\tboth", "2000000\ty\tboth"};
+        const reference::PowerTextsRow powers[] = {
+            {.value = "0", .enumName = "IPL_X", .game = "both", .linePattern = "{_iNoSuch:+}"},
+            {.value = "1", .enumName = "IPL_Y", .game = "both", .linePattern = "unclosed {"},
+            {.value = "500", .enumName = "IPL_Z", .game = "both", .linePattern = "x"},
+            {.value = "other", .game = "both", .linePattern = "fallback"},
+        };
+        const reference::MiscTextsRow misc[] = {
+            {.value = "3", .game = "both", .lines = "ok | {_iNoSuch}"},
+            {.value = "x", .game = "both", .lines = "y"},
+        };
+        const reference::UniqueItemsRow uniques[] = {
+            {.idxDiablo = 99999999, .game = "diablo", .name = "Huge", .numPowers = 1, .power1 = 0},
+            {.idxDiablo = 1, .idxHellfire = 1, .game = "both", .name = "Short", .numPowers = 2, .power1 = 0},
+            {.idxDiablo = 2, .idxHellfire = 2, .game = "both", .name = "Bad", .numPowers = 9},
+        };
+        const reference::SpellsRow spells[] = {
+            {.value = -4, .name = "x", .game = "both"},
+            {.value = 2000000, .name = "y", .game = "both"},
+        };
         const GameTables t = readGameTables(powers, misc, uniques, spells);
         for (const char* what : {"power 0", "power 1", "power 500", "misc 3", "misc x", "unique Huge", "unique Short",
                                  "unique Bad", "spell -4", "spell 2000000"})
