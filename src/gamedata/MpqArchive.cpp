@@ -202,4 +202,17 @@ std::optional<std::string> writeMpqArchive(const std::filesystem::path& path, co
     return error;
 }
 
+std::optional<MpqBytes> implodeSector(const MpqBytes& sector)
+{
+    // Packed data can come out a little longer than its input.
+    MpqBytes out(sector.size() * 2 + 64);
+    int size = static_cast<int>(out.size());
+    MpqBytes in = sector; // the library takes a non-constant pointer
+    std::lock_guard guard(stormLock());
+    if (!SCompImplode(out.data(), &size, in.data(), static_cast<int>(in.size())))
+        return std::nullopt;
+    out.resize(static_cast<std::size_t>(size));
+    return out;
+}
+
 } // namespace vandrel::gamedata

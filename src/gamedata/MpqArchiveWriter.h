@@ -31,4 +31,8 @@ struct MpqEntry {
 // entries; returns a message on failure.
 std::optional<std::string> writeMpqArchive(const std::filesystem::path& path, const std::vector<MpqEntry>& entries);
 
+// One sector PKWARE-imploded as the games pack a save's sectors, for tests
+// that lay out an archive byte by byte; nothing when it cannot be packed.
+std::optional<MpqBytes> implodeSector(const MpqBytes& sector);
+
 } // namespace vandrel::gamedata
