@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 
 #include "saves/GameFile.h"
+#include "saves/StashFile.h"
 #include "saves/SaveCodec.h"
 
 #include <QByteArrayView>

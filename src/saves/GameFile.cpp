@@ -1,9 +1,8 @@
 #include "saves/GameFile.h"
 
 #include "bytes/ByteView.h"
-#include "text/Cp1252.h"
 
-#include <QStringDecoder>
+#include <QtEndian>
 
 #include <array>
 #include <cstring>
@@ -21,7 +20,7 @@ struct PlayerLayout {
     int gold;        // LE int32
     int body;        // 7 records
     int inventory;   // 40 records
-    int inventoryCount; // LE int32, the live entries of the inventory
+    int inventoryCount; // LE int32, the live entries of the inventory; the grid follows
     int belt;        // 8 records
     int size;
 };
@@ -32,8 +31,6 @@ constexpr PlayerLayout HellfirePlayer{25, 372, 320, 460, 908, 3512, 18392, 18436
 // flag bytes, four counts.
 constexpr int HeaderSize = 43;
 constexpr int NameSize = 32;
-constexpr int InventorySize = 40;
-constexpr int BeltSize = 8;
 
 struct Magic {
     char text[5];
@@ -47,113 +44,136 @@ constexpr std::array<Magic, 4> Magics{{
     {"SHLF", true, true},   // the modern port's shareware played as Hellfire
 }};
 
-constexpr std::array<const char*, 7> BodySlots{
-    "body/head", "body/left-ring", "body/right-ring", "body/amulet", "body/left-hand", "body/right-hand", "body/chest",
-};
+const PlayerLayout& layoutOf(int game) { return Magics[std::size_t(game)].hellfire ? HellfirePlayer : DiabloPlayer; }
 
-// Item type -1 marks an empty slot.
-bool isEmptyRecord(QByteArrayView record)
-{
-    return static_cast<unsigned char>(record[8]) == 0xFF && static_cast<unsigned char>(record[9]) == 0xFF
-        && static_cast<unsigned char>(record[10]) == 0xFF && static_cast<unsigned char>(record[11]) == 0xFF;
-}
-
-// Every caller has checked the file holds the number.
-qint32 int32At(QByteArrayView bytes, qsizetype offset)
-{
-    return bytes::ByteView(bytes).i32(std::size_t(offset)).value_or(0);
-}
-
-// The port writes names in UTF-8, the old games in the Windows code page.
-QString heroName(QByteArrayView bytes)
-{
-    qsizetype length = 0;
-    while (length < bytes.size() && bytes[length] != '\0')
-        ++length;
-    const QByteArrayView name = bytes.first(length);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(name);
-    if (!utf8.hasError())
-        return text;
-    return text::fromCp1252(name.data(), name.size());
-}
-
-void addIfOccupied(SaveContents& contents, QByteArrayView bytes, qsizetype offset, int size, const QString& slot)
-{
-    const QByteArrayView record = bytes.sliced(offset, size);
-    if (!isEmptyRecord(record))
-        contents.items.push_back({slot, record.toByteArray()});
-}
+qsizetype playerAt(const PlayerLayout& layout) { return HeaderSize + 8 * qsizetype(layout.levels); }
 
 } // namespace
 
-std::variant<SaveContents, QString> parseGameFile(QByteArrayView plain)
+bool isEmptyRecord(QByteArrayView record)
+{
+    return bytes::ByteView(record).i32(8).value_or(-1) == -1;
+}
+
+QByteArray emptyRecord(int size)
+{
+    QByteArray r(size, '\0');
+    std::memset(r.data() + 8, 0xFF, 4);
+    return r;
+}
+
+std::variant<GameFile, QString> GameFile::read(QByteArray plain)
 {
     if (plain.size() < 4)
         return QStringLiteral("the game file is too short to hold anything");
-    const Magic* magic = nullptr;
-    for (const Magic& m : Magics)
-        if (std::memcmp(plain.data(), m.text, 4) == 0)
-            magic = &m;
-    if (!magic)
+    int game = -1;
+    for (std::size_t i = 0; i < Magics.size(); ++i)
+        if (std::memcmp(plain.constData(), Magics[i].text, 4) == 0)
+            game = int(i);
+    if (game < 0)
         return QStringLiteral("the game file does not start with a known game's mark (RETL, HELF, SHAR or SHLF)");
 
-    const PlayerLayout& layout = magic->hellfire ? HellfirePlayer : DiabloPlayer;
-    const qsizetype player = HeaderSize + 8 * layout.levels;
+    const PlayerLayout& layout = layoutOf(game);
+    const qsizetype player = playerAt(layout);
     if (plain.size() < player + layout.size)
         return QStringLiteral("the game file is cut short: it has %1 bytes, the hero alone ends at %2")
             .arg(plain.size())
             .arg(player + layout.size);
+    const qint32 live = *bytes::ByteView(plain).i32(std::size_t(player + layout.inventoryCount));
+    if (live < 0 || live > InventoryCells)
+        return QStringLiteral("the game file says the inventory holds %1 items, and it has room for %2").arg(live).arg(InventoryCells);
 
-    SaveContents contents;
-    contents.hellfire = magic->hellfire;
-    contents.shareware = magic->shareware;
-    contents.hero = heroName(plain.sliced(player + layout.name, NameSize));
-    contents.gold = int32At(plain, player + layout.gold);
+    GameFile file;
+    file.m_bytes = std::move(plain);
+    file.m_game = game;
+    return file;
+}
 
-    const qint32 live = int32At(plain, player + layout.inventoryCount);
-    if (live < 0 || live > InventorySize)
-        return QStringLiteral("the game file says the inventory holds %1 items, and it has room for %2").arg(live).arg(InventorySize);
+bool GameFile::hellfire() const { return Magics[std::size_t(m_game)].hellfire; }
+bool GameFile::shareware() const { return Magics[std::size_t(m_game)].shareware; }
+int GameFile::recordSize() const { return layoutOf(m_game).recordSize; }
 
+QString GameFile::hero() const
+{
+    const PlayerLayout& layout = layoutOf(m_game);
+    return heroNameOf(QByteArrayView(m_bytes).sliced(playerAt(layout) + layout.name, NameSize));
+}
+
+qint32 GameFile::gold() const
+{
+    const PlayerLayout& layout = layoutOf(m_game);
+    return *bytes::ByteView(m_bytes).i32(std::size_t(playerAt(layout) + layout.gold));
+}
+
+void GameFile::setGold(qint32 gold)
+{
+    const PlayerLayout& layout = layoutOf(m_game);
+    qToLittleEndian(gold, m_bytes.data() + playerAt(layout) + layout.gold);
+}
+
+HeroItems GameFile::items() const
+{
+    const PlayerLayout& layout = layoutOf(m_game);
+    const qsizetype player = playerAt(layout);
     const int size = layout.recordSize;
-    for (int i = 0; i < int(BodySlots.size()); ++i)
-        addIfOccupied(contents, plain, player + layout.body + qsizetype(size) * i, size, QString::fromLatin1(BodySlots[i]));
-    for (int i = 0; i < live; ++i)
-        addIfOccupied(contents, plain, player + layout.inventory + qsizetype(size) * i, size, QStringLiteral("inventory/%1").arg(i));
-    for (int i = 0; i < BeltSize; ++i)
-        addIfOccupied(contents, plain, player + layout.belt + qsizetype(size) * i, size, QStringLiteral("belt/%1").arg(i));
+    HeroItems items;
+    for (int i = 0; i < BodySlots; ++i)
+        items.body[std::size_t(i)] = m_bytes.mid(player + layout.body + qsizetype(size) * i, size);
+    for (int i = 0; i < InventoryCells; ++i)
+        items.inventory[std::size_t(i)] = m_bytes.mid(player + layout.inventory + qsizetype(size) * i, size);
+    items.inventoryCount = *bytes::ByteView(m_bytes).i32(std::size_t(player + layout.inventoryCount));
+    std::memcpy(items.grid.data(), m_bytes.constData() + player + layout.inventoryCount + 4, InventoryCells);
+    for (int i = 0; i < BeltSlots; ++i)
+        items.belt[std::size_t(i)] = m_bytes.mid(player + layout.belt + qsizetype(size) * i, size);
+    return items;
+}
+
+void GameFile::setItems(const HeroItems& items)
+{
+    const PlayerLayout& layout = layoutOf(m_game);
+    const qsizetype player = playerAt(layout);
+    const int size = layout.recordSize;
+    auto put = [&](qsizetype at, const QByteArray& record) {
+        std::memcpy(m_bytes.data() + at, record.constData(), std::size_t(std::min<qsizetype>(size, record.size())));
+    };
+    for (int i = 0; i < BodySlots; ++i)
+        put(player + layout.body + qsizetype(size) * i, items.body[std::size_t(i)]);
+    for (int i = 0; i < InventoryCells; ++i)
+        put(player + layout.inventory + qsizetype(size) * i, items.inventory[std::size_t(i)]);
+    qToLittleEndian(qint32(items.inventoryCount), m_bytes.data() + player + layout.inventoryCount);
+    std::memcpy(m_bytes.data() + player + layout.inventoryCount + 4, items.grid.data(), InventoryCells);
+    for (int i = 0; i < BeltSlots; ++i)
+        put(player + layout.belt + qsizetype(size) * i, items.belt[std::size_t(i)]);
+}
+
+SaveContents GameFile::contents() const
+{
+    SaveContents contents;
+    contents.hellfire = hellfire();
+    contents.shareware = shareware();
+    contents.hero = hero();
+    contents.gold = gold();
+    const HeroItems items = this->items();
+    auto add = [&](Area area, int index, const QByteArray& record, std::optional<CellRect> cells = std::nullopt) {
+        if (!isEmptyRecord(record))
+            contents.items.push_back({slotName(area, index), record, -1, cells});
+    };
+    for (int i = 0; i < BodySlots; ++i)
+        add(Area::Body, i, items.body[std::size_t(i)]);
+    const auto rects = inventoryRects(items.grid, items.inventoryCount);
+    for (int i = 0; i < items.inventoryCount; ++i)
+        add(Area::Inventory, i, items.inventory[std::size_t(i)], rects[std::size_t(i)]);
+    for (int i = 0; i < BeltSlots; ++i)
+        add(Area::Belt, i, items.belt[std::size_t(i)]);
     return contents;
 }
 
-std::variant<SaveContents, QString> parseStashFile(QByteArrayView plain, bool hellfire)
+std::variant<SaveContents, QString> parseGameFile(QByteArrayView plain)
 {
-    // Version byte, gold, page count; per page its number and a 10 x 10 grid
-    // of 16-bit cells; item count, the records, the page last shown.
-    constexpr qsizetype PageSize = 4 + 10 * 10 * 2;
-    if (plain.size() < 9)
-        return QStringLiteral("the stash is too short to hold anything");
-    if (plain[0] != 0)
-        return QStringLiteral("the stash is of a version this program does not know (%1)").arg(int(static_cast<unsigned char>(plain[0])));
-
-    SaveContents contents;
-    contents.hellfire = hellfire;
-    contents.gold = static_cast<quint32>(int32At(plain, 1));
-    const quint32 pages = static_cast<quint32>(int32At(plain, 5));
-    qsizetype at = 9;
-    // Compared by division so that no product of a stranger's counts can wrap.
-    if (pages > quint64(plain.size() - at) / PageSize)
-        return QStringLiteral("the stash is cut short: it claims %1 pages").arg(pages);
-    at += qsizetype(pages) * PageSize;
-    if (plain.size() - at < 4)
-        return QStringLiteral("the stash is cut short before its item count");
-    const quint32 count = static_cast<quint32>(int32At(plain, at));
-    at += 4;
-    const int size = hellfire ? HellfirePlayer.recordSize : DiabloPlayer.recordSize;
-    if (count > quint64(plain.size() - at) / size)
-        return QStringLiteral("the stash is cut short: it claims %1 items").arg(count);
-    for (quint32 i = 0; i < count; ++i)
-        addIfOccupied(contents, plain, at + qsizetype(size) * i, size, QStringLiteral("stash/%1").arg(i));
-    return contents;
+    auto file = GameFile::read(plain.toByteArray());
+    if (const QString* why = std::get_if<QString>(&file))
+        return *why;
+    return std::get<GameFile>(file).contents();
 }
 
 } // namespace vandrel::saves

@@ -17,11 +17,11 @@ constexpr std::size_t MaxInnerFileSize = 16u << 20;
 
 class ArchiveFiles final : public InnerFiles {
 public:
-    explicit ArchiveFiles(const gamedata::MpqArchive& archive) : m_archive(archive) {}
+    explicit ArchiveFiles(std::unique_ptr<gamedata::MpqArchive> archive) : m_archive(std::move(archive)) {}
 
     Read read(const char* name) const override
     {
-        auto bytes = m_archive.read(name, MaxInnerFileSize);
+        auto bytes = m_archive->read(name, MaxInnerFileSize);
         if (const auto* error = std::get_if<gamedata::MpqError>(&bytes)) {
             if (error->failure == gamedata::MpqFailure::NoSuchFile)
                 return Missing{};
@@ -32,12 +32,12 @@ public:
     }
 
 private:
-    const gamedata::MpqArchive& m_archive;
+    std::unique_ptr<gamedata::MpqArchive> m_archive;
 };
 
 } // namespace
 
-std::variant<SaveContents, QString> openSave(const QString& path)
+std::variant<std::unique_ptr<InnerFiles>, QString> openInnerFiles(const QString& path)
 {
     if (QFileInfo(path).isDir())
         return QStringLiteral("a folder, not a saved game");
@@ -49,8 +49,15 @@ std::variant<SaveContents, QString> openSave(const QString& path)
             return QStringLiteral("not a saved game (not an MPQ archive)");
         return QString::fromStdString(error->message);
     }
-    const auto& archive = *std::get<std::unique_ptr<gamedata::MpqArchive>>(opened);
-    return readSave(path, ArchiveFiles(archive));
+    return std::make_unique<ArchiveFiles>(std::move(std::get<std::unique_ptr<gamedata::MpqArchive>>(opened)));
+}
+
+std::variant<SaveContents, QString> openSave(const QString& path)
+{
+    auto files = openInnerFiles(path);
+    if (const QString* why = std::get_if<QString>(&files))
+        return *why;
+    return readSave(path, *std::get<std::unique_ptr<InnerFiles>>(files));
 }
 
 } // namespace vandrel::saves

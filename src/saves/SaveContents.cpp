@@ -3,6 +3,8 @@
 #include "bytes/ByteView.h"
 #include "text/Cp1252.h"
 
+#include <QStringDecoder>
+
 namespace vandrel::saves {
 
 namespace {
@@ -24,6 +26,19 @@ QString nameAt(const QByteArray& record, int offset)
 }
 
 } // namespace
+
+QString heroNameOf(QByteArrayView field)
+{
+    qsizetype length = 0;
+    while (length < field.size() && field[length] != '\0')
+        ++length;
+    const QByteArrayView name = field.first(length);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(name);
+    if (!utf8.hasError())
+        return text;
+    return text::fromCp1252(name.data(), name.size());
+}
 
 QString storedName(const QByteArray& record) { return nameAt(record, NameOffset); }
 QString storedIdentifiedName(const QByteArray& record) { return nameAt(record, IdentifiedNameOffset); }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "saves/ItemLayout.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace vandrel::saves {
@@ -12,6 +16,8 @@ namespace vandrel::saves {
 struct SavedItem {
     QString slot; // "body/head", "inventory/3", "belt/0", "stash/12", ...
     QByteArray record;
+    int page = -1;                 // a stash item's page (0..99)
+    std::optional<CellRect> cells; // an inventory or stash item's cells, as the grid gives them
 };
 
 // What a save holds that the editor cares about.
@@ -22,6 +28,10 @@ struct SaveContents {
     qint64 gold = 0;
     std::vector<SavedItem> items; // occupied slots only, in the game's order
 };
+
+// A hero's name from its NUL-terminated field: the port writes UTF-8, the
+// original games their Windows code page.
+QString heroNameOf(QByteArrayView field);
 
 // The two names a record stores: the one shown before and after identifying.
 QString storedName(const QByteArray& record);

@@ -2,6 +2,7 @@
 
 #include "saves/GameFile.h"
 #include "saves/SaveCodec.h"
+#include "saves/StashFile.h"
 
 #include <QFileInfo>
 

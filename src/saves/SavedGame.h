@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <variant>
 
 namespace vandrel::saves {
@@ -31,6 +32,9 @@ bool isStashFileName(const QString& fileName);
 // file name says whether it is a stash and whether its records are
 // Hellfire's.  A failure is one line saying why.
 std::variant<SaveContents, QString> readSave(const QString& fileName, const InnerFiles& files);
+
+// A save file's inner files, read through the archive reader.
+std::variant<std::unique_ptr<InnerFiles>, QString> openInnerFiles(const QString& path);
 
 // Opens a save file read-only and lists it as above.
 std::variant<SaveContents, QString> openSave(const QString& path);

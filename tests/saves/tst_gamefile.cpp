@@ -1,4 +1,5 @@
 #include "saves/GameFile.h"
+#include "saves/StashFile.h"
 #include "support/SaveBuilder.h"
 
 #include <QTest>
