@@ -70,7 +70,7 @@ void addCharges(Box& box, const ItemMembers& m)
         box.add(QStringLiteral("Charges: ") + QString::number(m._iCharges) + u'/' + QString::number(m._iMaxCharges));
 }
 
-void addMiscLines(Box& box, const ItemMembers& m, Game game, const GameTable& table)
+void addMiscLines(Box& box, const ItemMembers& m, Game game, const DescriptionTable& table)
 {
     if (const auto it = table.misc.find(m._iMiscId); it != table.misc.end())
         for (const TextPattern& line : it->second)
@@ -93,7 +93,7 @@ void addRequirements(Box& box, const ItemMembers& m)
     box.add(text);
 }
 
-std::optional<UniqueBox> uniqueBox(const ItemMembers& m, Game game, const GameTables& tables)
+std::optional<UniqueBox> uniqueBox(const ItemMembers& m, Game game, const DescriptionTables& tables)
 {
     const auto& uniques = tables.of(game).uniques;
     if (m._iUid < 0 || m._iUid >= static_cast<int>(uniques.size()) || !uniques[static_cast<size_t>(m._iUid)])
@@ -112,10 +112,10 @@ std::optional<UniqueBox> uniqueBox(const ItemMembers& m, Game game, const GameTa
 
 Description describeItem(const ItemMembers& m, Game game)
 {
-    return describeItem(m, game, gameTables());
+    return describeItem(m, game, descriptionTables());
 }
 
-Description describeItem(const ItemMembers& m, Game game, const GameTables& tables)
+Description describeItem(const ItemMembers& m, Game game, const DescriptionTables& tables)
 {
     Description d;
     d.game = game;
@@ -127,7 +127,7 @@ Description describeItem(const ItemMembers& m, Game game, const GameTables& tabl
     d.name = m._iIdentified != 0 ? m._iIName : m._iName;
 
     Box box(d.name);
-    const GameTable& table = tables.of(game);
+    const DescriptionTable& table = tables.of(game);
     if (m._iIdentified != 0) {
         if (m._iClass == ClassWeapon)
             addWeaponLine(box, m, game);

@@ -43,11 +43,11 @@ PowerLine plain(QString text)
 
 } // namespace
 
-std::optional<PowerLine> powerLine(int id, const ItemMembers& m, Game game, const GameTables& tables)
+std::optional<PowerLine> powerLine(int id, const ItemMembers& m, Game game, const DescriptionTables& tables)
 {
     if (id == -1)
         return std::nullopt;
-    const GameTable& table = tables.of(game);
+    const DescriptionTable& table = tables.of(game);
     const PowerText* power = nullptr;
     if (id >= 0 && id < static_cast<int>(table.powers.size()) && table.powers[static_cast<size_t>(id)])
         power = &*table.powers[static_cast<size_t>(id)];

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "describe/Description.h"
-#include "describe/GameTables.h"
+#include "describe/DescriptionTables.h"
 #include "describe/ItemMembers.h"
 
 #include <optional>
@@ -16,6 +16,6 @@ struct PowerLine {
 // The line one power id prints in the given game, reading the record's
 // members; nothing for -1 (no power).  Ids the game has no text for print
 // its fallback text.
-std::optional<PowerLine> powerLine(int id, const ItemMembers& m, Game game, const GameTables& tables);
+std::optional<PowerLine> powerLine(int id, const ItemMembers& m, Game game, const DescriptionTables& tables);
 
 } // namespace vandrel::describe

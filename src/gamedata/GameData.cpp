@@ -1,7 +1,7 @@
 #include "gamedata/GameData.h"
 
 #include "gamedata/Cel.h"
-#include "gamedata/GameTables.h"
+#include "gamedata/PicturePlaces.h"
 #include "gamedata/Palette.h"
 
 #include <optional>

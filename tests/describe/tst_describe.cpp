@@ -98,7 +98,7 @@ class TestDescribe : public QObject {
 private slots:
     void tablesReadCleanly()
     {
-        const GameTables& t = gameTables();
+        const DescriptionTables& t = descriptionTables();
         QCOMPARE(t.error, QString());
         QVERIFY(t.fallback);
         QCOMPARE(t.of(D).uniques.size(), size_t(90));
@@ -128,7 +128,7 @@ private slots:
             {.value = -4, .name = "x", .game = "both"},
             {.value = 2000000, .name = "y", .game = "both"},
         };
-        const GameTables t = readGameTables(powers, misc, uniques, spells);
+        const DescriptionTables t = readDescriptionTables(powers, misc, uniques, spells);
         for (const char* what : {"power 0", "power 1", "power 500", "misc 3", "misc x", "unique Huge", "unique Short",
                                  "unique Bad", "spell -4", "spell 2000000"})
             QVERIFY2(t.error.contains(QLatin1String(what)), what);
@@ -141,7 +141,7 @@ private slots:
         m._iSufPower = 1;
         QCOMPARE(texts(describeItem(m, D, t).lines), QStringList({"damage: 4-8  Dur: 13/20", "fallback", "fallback",
                                                                   "Required: 30 Str"}));
-        QCOMPARE(texts(describeItem(m, D, GameTables{}).lines).size(), 4);
+        QCOMPARE(texts(describeItem(m, D, DescriptionTables{}).lines).size(), 4);
     }
 
     void powerLines()
@@ -235,14 +235,14 @@ private slots:
         for (const Case& c : cases) {
             ItemMembers m;
             c.set(m);
-            const auto p = powerLine(c.id, m, c.game, gameTables());
+            const auto p = powerLine(c.id, m, c.game, descriptionTables());
             const QString what = QStringLiteral("power %1 in %2").arg(c.id).arg(gameWord(c.game));
             QVERIFY2(p, qPrintable(what));
             QVERIFY2(p->stale == (c.expected == nullptr), qPrintable(what));
             if (c.expected)
                 QVERIFY2(p->line.text == QLatin1String(c.expected), qPrintable(what + ": " + p->line.text));
         }
-        QVERIFY(!powerLine(-1, ItemMembers{}, D, gameTables()));
+        QVERIFY(!powerLine(-1, ItemMembers{}, D, descriptionTables()));
     }
 
     void unknownSpellIsMarked()
@@ -250,10 +250,10 @@ private slots:
         ItemMembers m;
         m._iSpell = 40; // Hellfire only
         m._iMaxCharges = 3;
-        const auto d = powerLine(66, m, D, gameTables());
+        const auto d = powerLine(66, m, D, descriptionTables());
         QVERIFY(d->line.uncertain);
         QCOMPARE(d->line.text, QStringLiteral("3  charges"));
-        QVERIFY(!powerLine(66, m, H, gameTables())->line.uncertain);
+        QVERIFY(!powerLine(66, m, H, descriptionTables())->line.uncertain);
     }
 
     void nameColourAndPath_data()

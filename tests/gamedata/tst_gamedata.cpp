@@ -4,7 +4,7 @@
 
 #include "gamedata/GameData.h"
 #include "gamedata/GameFolders.h"
-#include "gamedata/GameTables.h"
+#include "gamedata/PicturePlaces.h"
 #include "support/SyntheticGame.h"
 
 #include <QTemporaryDir>

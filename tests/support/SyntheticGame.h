@@ -7,7 +7,7 @@
 
 #include "../gamedata/CelBuilder.h"
 #include "form/Picture.h"
-#include "gamedata/GameTables.h"
+#include "gamedata/PicturePlaces.h"
 #include "gamedata/MpqArchiveWriter.h"
 
 #include <filesystem>

@@ -42,28 +42,28 @@ struct UniqueItem {
 };
 
 // The game tables the description reads, for one game.
-struct GameTable {
+struct DescriptionTable {
     std::array<std::optional<PowerText>, 128> powers; // by id 0..127
     std::map<int, std::vector<TextPattern>> misc;     // by _iMiscId; missing = no lines
     std::vector<std::optional<UniqueItem>> uniques;   // by _iUid
     std::vector<QString> spells;                      // by _iSpell
 };
 
-struct GameTables {
-    std::array<GameTable, 2> games; // Diablo, Hellfire
+struct DescriptionTables {
+    std::array<DescriptionTable, 2> games; // Diablo, Hellfire
     std::optional<TextPattern> fallback; // "Another ability (NW)"
     QString error; // empty when every table read cleanly
 
-    const GameTable& of(Game g) const { return games[g == Game::Hellfire ? 1 : 0]; }
+    const DescriptionTable& of(Game g) const { return games[g == Game::Hellfire ? 1 : 0]; }
 };
 
 // The tables built into the program, read once on first use.
-const GameTables& gameTables();
+const DescriptionTables& descriptionTables();
 
 // Reads tables from their rows; exposed for the tests.
-GameTables readGameTables(std::span<const reference::PowerTextsRow> powerTexts,
-                          std::span<const reference::MiscTextsRow> miscTexts,
-                          std::span<const reference::UniqueItemsRow> uniqueItems,
-                          std::span<const reference::SpellsRow> spells);
+DescriptionTables readDescriptionTables(std::span<const reference::PowerTextsRow> powerTexts,
+                                        std::span<const reference::MiscTextsRow> miscTexts,
+                                        std::span<const reference::UniqueItemsRow> uniqueItems,
+                                        std::span<const reference::SpellsRow> spells);
 
 } // namespace vandrel::describe

@@ -1,4 +1,4 @@
-#include "describe/GameTables.h"
+#include "describe/DescriptionTables.h"
 
 #include "reference/misc_texts.h"
 #include "reference/power_texts.h"
@@ -61,7 +61,7 @@ std::vector<std::uint32_t> flagBitsIn(const QString& fieldsRead)
     return bits;
 }
 
-void readPowers(std::span<const reference::PowerTextsRow> rows, GameTables& out, QStringList& problems)
+void readPowers(std::span<const reference::PowerTextsRow> rows, DescriptionTables& out, QStringList& problems)
 {
     for (const auto& row : rows) {
         const QString value = textOf(row.value);
@@ -101,7 +101,7 @@ void readPowers(std::span<const reference::PowerTextsRow> rows, GameTables& out,
         problems << QStringLiteral("power texts: no fallback row");
 }
 
-void readMisc(std::span<const reference::MiscTextsRow> rows, GameTables& out, QStringList& problems)
+void readMisc(std::span<const reference::MiscTextsRow> rows, DescriptionTables& out, QStringList& problems)
 {
     static const QRegularExpression range(QStringLiteral("^(\\d+)-(\\d+)$"));
     for (const auto& row : rows) {
@@ -135,7 +135,7 @@ void readMisc(std::span<const reference::MiscTextsRow> rows, GameTables& out, QS
     }
 }
 
-void readUniques(std::span<const reference::UniqueItemsRow> rows, GameTables& out, QStringList& problems)
+void readUniques(std::span<const reference::UniqueItemsRow> rows, DescriptionTables& out, QStringList& problems)
 {
     for (const auto& row : rows) {
         UniqueItem unique;
@@ -170,7 +170,7 @@ void readUniques(std::span<const reference::UniqueItemsRow> rows, GameTables& ou
     }
 }
 
-void readSpells(std::span<const reference::SpellsRow> rows, GameTables& out, QStringList& problems)
+void readSpells(std::span<const reference::SpellsRow> rows, DescriptionTables& out, QStringList& problems)
 {
     for (const auto& row : rows) {
         const int id = row.value;
@@ -189,12 +189,12 @@ void readSpells(std::span<const reference::SpellsRow> rows, GameTables& out, QSt
 
 } // namespace
 
-GameTables readGameTables(std::span<const reference::PowerTextsRow> powerTexts,
-                          std::span<const reference::MiscTextsRow> miscTexts,
-                          std::span<const reference::UniqueItemsRow> uniqueItems,
-                          std::span<const reference::SpellsRow> spells)
+DescriptionTables readDescriptionTables(std::span<const reference::PowerTextsRow> powerTexts,
+                                        std::span<const reference::MiscTextsRow> miscTexts,
+                                        std::span<const reference::UniqueItemsRow> uniqueItems,
+                                        std::span<const reference::SpellsRow> spells)
 {
-    GameTables out;
+    DescriptionTables out;
     QStringList problems;
     readPowers(powerTexts, out, problems);
     readMisc(miscTexts, out, problems);
@@ -204,10 +204,10 @@ GameTables readGameTables(std::span<const reference::PowerTextsRow> powerTexts,
     return out;
 }
 
-const GameTables& gameTables()
+const DescriptionTables& descriptionTables()
 {
-    static const GameTables tables =
-        readGameTables(reference::PowerTexts, reference::MiscTexts, reference::UniqueItems, reference::Spells);
+    static const DescriptionTables tables =
+        readDescriptionTables(reference::PowerTexts, reference::MiscTexts, reference::UniqueItems, reference::Spells);
     return tables;
 }
 

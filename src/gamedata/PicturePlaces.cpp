@@ -1,4 +1,4 @@
-#include "gamedata/GameTables.h"
+#include "gamedata/PicturePlaces.h"
 
 #include "reference/item_cursor_sizes.h"
 #include "reference/spell_icons.h"
