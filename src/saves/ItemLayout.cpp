@@ -1,7 +1,7 @@
 #include "saves/ItemLayout.h"
 
 #include "bytes/ByteView.h"
-#include "gamedata/GameTables.h"
+#include "gamedata/PicturePlaces.h"
 
 #include <QList>
 
