@@ -52,16 +52,18 @@ std::optional<FileStamp> stampOf(const QString& path)
 
 std::optional<PeFile> PeFile::load(const QString& path)
 {
-    const auto stamp = stampOf(path);
-    if (!stamp || stamp->size > MaxFileSize)
-        return std::nullopt;
     // The picture preview loads the library afresh for every picture; an
     // unchanged file keeps its open handle, its headers and the part of its
     // directory already read.  A file replaced, rewritten or deleted since
-    // then is opened (or missed) anew.
+    // then is opened (or missed) anew, and the one kept is closed first, so
+    // that a deleted library does not stay open until a later load succeeds.
     thread_local std::optional<std::pair<FileStamp, PeFile>> lastOpened;
-    if (lastOpened && lastOpened->first == *stamp)
+    const auto stamp = stampOf(path);
+    if (stamp && lastOpened && lastOpened->first == *stamp)
         return lastOpened->second;
+    lastOpened.reset();
+    if (!stamp || stamp->size > MaxFileSize)
+        return std::nullopt;
 
     auto source = ByteSource::openFile(path);
     if (!source || source->size() != static_cast<std::uint64_t>(stamp->size))
@@ -74,8 +76,6 @@ std::optional<PeFile> PeFile::load(const QString& path)
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (module && now.tv_sec - stamp->modified.tv_sec > 2)
         lastOpened.emplace(*stamp, *module);
-    else
-        lastOpened.reset();
     return module;
 }
 

@@ -2,10 +2,15 @@
 // as PE32 and once as PE32+: every operation and every failure it keeps.
 
 #include "reslib/CResDll.h"
+#include "reslib/PeFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using vandrel::CResDll;
 using vandrel::Picture;
@@ -29,6 +34,20 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Whether this process still holds open a file once named `path` and since
+// deleted or replaced.
+bool holdsDeleted(const QString& path)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+        if (n > 0 && QString::fromLocal8Bit(target, n) == path + QStringLiteral(" (deleted)"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -87,6 +106,46 @@ private slots:
         dll.setDllName(copy);
         QCOMPARE(dll.hModule(), 0);
         QVERIFY(!dll.LoadDllBitmap(10).has_value());
+    }
+
+    void deletedOrReplacedLibraryIsClosedAtTheNextLoad_data()
+    {
+        QTest::addColumn<QString>("replacement"); // "": deleted
+        QTest::newRow("deleted") << QString();
+        QTest::newRow("replaced by a folder") << QStringLiteral("folder");
+        QTest::newRow("replaced by a file too large to be one") << QStringLiteral("huge");
+    }
+    void deletedOrReplacedLibraryIsClosedAtTheNextLoad()
+    {
+        // A library that has rested a while stays open between loads; once
+        // it is gone, the next load must let go of it, even when it finds
+        // nothing to load in its place.
+        QFETCH(QString, replacement);
+        QTemporaryDir dir;
+        const QString library = dir.filePath(QStringLiteral("Vandrel.dll"));
+        QVERIFY(QFile::copy(fixture("fixture64.dll"), library));
+        QFile rested(library);
+        QVERIFY(rested.open(QIODevice::ReadWrite));
+        QVERIFY(rested.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        rested.close();
+        CResDll dll;
+        dll.setDllName(library);
+        QVERIFY(dll.hModule() != 0);
+        dll.setDllName(library);
+        QVERIFY(dll.LoadDllBitmap(10).has_value());
+
+        QVERIFY(QFile::remove(library));
+        if (replacement == u"folder") {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Vandrel.dll")));
+        } else if (replacement == u"huge") {
+            QFile huge(library);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(vandrel::pe::PeFile::MaxFileSize + 1));
+        }
+        QVERIFY(holdsDeleted(library));
+        dll.setDllName(library);
+        QCOMPARE(dll.hModule(), 0);
+        QVERIFY(!holdsDeleted(library));
     }
 
     void libraryCutShortAfterLoading()
