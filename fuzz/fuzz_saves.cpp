@@ -1,5 +1,5 @@
 // A saved game's inner files from a stranger: the codec and the readers of
-// the `game` and stash files.
+// the `game`, stash, `hero` and `heroitems` files.
 //
 // The input is tried three ways: as an encoded inner file (decoded with the
 // single-player password, and on success read as a `game` file), as a decoded
@@ -9,6 +9,8 @@
 #include "FuzzSupport.h"
 
 #include "saves/GameFile.h"
+#include "saves/HeroFile.h"
+#include "saves/HeroItemsFile.h"
 #include "saves/StashFile.h"
 #include "saves/SaveCodec.h"
 
@@ -53,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkListing(parseGameFile(input));
     checkListing(parseStashFile(input, false));
     checkListing(parseStashFile(input, true));
+
+    // The packed hero and the port's heroitems: read, and written back unchanged.
+    if (const auto hero = HeroFile::read(input); const HeroFile* h = std::get_if<HeroFile>(&hero)) {
+        FUZZ_CHECK(h->bytes() == input && h->inventoryCount() >= 0 && h->inventoryCount() <= 40);
+        h->name();
+    }
+    if (auto items = HeroItemsFile::read(input.toByteArray()); HeroItemsFile* f = std::get_if<HeroItemsFile>(&items)) {
+        const QByteArray before = f->bytes();
+        f->setItems(f->items());
+        FUZZ_CHECK(f->bytes() == before);
+    }
 
     if (!input.isEmpty()) {
         const QByteArray encoded = encodeInnerFile(input, SinglePlayerPassword);

@@ -1,7 +1,8 @@
 #pragma once
 
-// A file system of one page, mounted for one test (root only) and filled by
-// a single small file; it can also be made read-only once its files are in.
+// A file system of one page (or of `size`), mounted for one test (root only)
+// and filled by a single small file; it can also be made read-only once its
+// files are in.
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,13 @@ namespace vandrel::test {
 
 struct FullDisk {
     QString path;
+    QByteArray options;
     bool mounted = false;
 
-    explicit FullDisk(const QString& where) : path(where)
+    explicit FullDisk(const QString& where, const char* size = "4k") : path(where), options(QByteArray("size=") + size)
     {
         mounted = ::geteuid() == 0 && QDir().mkpath(path)
-            && ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=4k") == 0;
+            && ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~FullDisk()
     {
@@ -34,7 +36,7 @@ struct FullDisk {
     bool makeReadOnly() const
     {
         return mounted
-            && ::mount(nullptr, QFile::encodeName(path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=4k") == 0;
+            && ::mount(nullptr, QFile::encodeName(path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, options.constData()) == 0;
     }
 
     static QByteArray filling() { return QByteArray(450, 'o'); }

@@ -61,6 +61,8 @@ public:
     GameFileBuilder& inventory(int j, const QByteArray& record) { return put(m_at.inventory + m_at.recordSize * j, record); }
     GameFileBuilder& inventoryCount(qint32 n) { return put(m_at.count, le(n)); }
     GameFileBuilder& belt(int k, const QByteArray& record) { return put(m_at.belt + m_at.recordSize * k, record); }
+    // The inventory grid follows the count: 40 signed cells, row by row.
+    GameFileBuilder& gridCell(int cell, int value) { return put(m_at.count + 4 + cell, QByteArray(1, char(value))); }
 
     QByteArray bytes() const { return m_bytes; }
 

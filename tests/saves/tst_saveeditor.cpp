@@ -1,0 +1,530 @@
+// Putting items into saves and taking them out: where the rules place them,
+// the game's three copies agreeing afterwards, what is refused, and every
+// fault leaving the save as it was.  Each test builds its saves in a
+// temporary folder.
+
+#include "saves/SaveArchive.h"
+#include "saves/SaveCodec.h"
+#include "saves/RunningGame.h"
+#include "saves/SaveEditor.h"
+#include "saves/SavedGame.h"
+#include "support/FullDisk.h"
+#include "support/SinglePlayerSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vandrel::saves;
+using namespace vandrel::test;
+
+Q_DECLARE_METATYPE(std::optional<CellRect>)
+
+namespace {
+
+// No game runs, whatever runs on the machine of the test.
+Safety gameNamed(const char* name)
+{
+    Safety safety;
+    safety.runningGame = [name] { return name ? std::optional<QString>(QString::fromLatin1(name)) : std::nullopt; };
+    return safety;
+}
+const Safety NoGame = gameNamed(nullptr);
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+EditableSave opened(const QString& path)
+{
+    auto r = EditableSave::open(path);
+    if (const ChangeResult* failure = std::get_if<ChangeResult>(&r))
+        qFatal("cannot open %s: %s", qPrintable(path), qPrintable(failure->message));
+    return std::get<EditableSave>(std::move(r));
+}
+
+Place place(const QString& text)
+{
+    auto p = parsePlace(text);
+    if (const QString* why = std::get_if<QString>(&p))
+        qFatal("%s", qPrintable(*why));
+    return std::get<Place>(p);
+}
+
+// An inner file of a written save, read through StormLib and decoded.
+QByteArray innerFile(const QString& save, const char* name)
+{
+    auto files = openInnerFiles(save);
+    if (!std::holds_alternative<std::unique_ptr<InnerFiles>>(files))
+        return {};
+    const InnerFiles::Read read = std::get<std::unique_ptr<InnerFiles>>(files)->read(name);
+    if (!std::holds_alternative<QByteArray>(read))
+        return {};
+    auto plain = decodeInnerFile(std::get<QByteArray>(read), SinglePlayerPassword);
+    return std::holds_alternative<QByteArray>(plain) ? std::get<QByteArray>(plain) : QByteArray();
+}
+
+QByteArray packedBytes(const PackedItem& p) { return QByteArray(reinterpret_cast<const char*>(p.bytes().data()), 19); }
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+} // namespace
+
+class TestSaveEditor : public QObject {
+    Q_OBJECT
+
+    SinglePlayerSave m_save;
+
+private slots:
+    void placement_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("slot");                   // where it went, or
+        QTest::addColumn<std::optional<CellRect>>("cells");
+        QTest::addColumn<QString>("refusal");                // why not
+        const QByteArray potion = itemOf(base::Potion, 368, 7);
+        const QByteArray sword = itemOf(base::ShortSword, 368, 8);
+        const QByteArray bow = itemOf(base::ShortBow, 368, 9);
+        const QByteArray helm = itemOf(base::Helm, 368, 10);
+        const QByteArray buckler = itemOf(base::Buckler, 368, 11);
+        const QByteArray gold = itemOf(base::Gold, 368, 12, 100);
+        const std::optional<CellRect> none;
+        auto ok = [&](const char* row, const QByteArray& item, const char* to, bool replace, const char* slot,
+                      std::optional<CellRect> cells = std::nullopt) {
+            QTest::newRow(row) << item << QString(to) << replace << QString(slot) << cells << QString();
+        };
+        auto no = [&](const char* row, const QByteArray& item, const char* to, bool replace, const char* why) {
+            QTest::newRow(row) << item << QString(to) << replace << QString() << none << QString(why);
+        };
+        ok("1x1, first free cell", potion, "inventory", false, "inventory/3", CellRect{4, 0, 1, 1});
+        ok("1x3, first free column", sword, "inventory", false, "inventory/3", CellRect{4, 0, 1, 3});
+        ok("2x3", bow, "inventory", false, "inventory/3", CellRect{4, 0, 2, 3});
+        ok("a cell given", sword, "inventory@0,1", false, "inventory/3", CellRect{0, 1, 1, 3});
+        no("on another item", potion, "inventory@3,2", false, "another item is in the way");
+        no("past the edge", sword, "inventory@9,2", false, "reach past the grid");
+        ok("replace, same footprint", bow, "inventory/2", true, "inventory/2", CellRect{2, 0, 2, 3});
+        no("replace, other footprint", bow, "inventory/0", true, "takes 2 x 3 cells and inventory/0 takes 1 x 1");
+        no("a taken slot without replace", potion, "inventory/1", false, "is an item's slot");
+        ok("belt, first empty slot", potion, "belt", false, "belt/1");
+        no("belt, taken slot", potion, "belt/0", false, "holds an item already");
+        ok("belt, replaced", potion, "belt/0", true, "belt/0");
+        no("belt, longer items", sword, "belt", false, "one cell");
+        no("belt, gold", gold, "belt", false, "gold does not go in the belt");
+        ok("shield beside a sword", buckler, "body/right-hand", false, "body/right-hand");
+        no("two swords", sword, "body/right-hand", false, "same kind");
+        no("a helm on the chest", helm, "body/chest", false, "worn on the head, not in body/chest");
+        no("a taken body slot", helm, "body/head", false, "holds an item already");
+        ok("a body slot replaced", helm, "body/head", true, "body/head");
+        ok("two-handed in the left hand, the right free", bow, "body/left-hand", true, "body/left-hand");
+        no("two-handed in the right hand", bow, "body/right-hand", false, "worn in both hands");
+        no("no stash in a hero's save", potion, "stash", false, "has no stash");
+    }
+    void placement()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, to);
+        QFETCH(bool, replace);
+        QFETCH(QString, slot);
+        QFETCH(std::optional<CellRect>, cells);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = opened(path);
+        const ChangeResult r = save.put(item, place(to), replace, NoGame);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(r.status, ChangeResult::Status::Refused);
+            QVERIFY2(r.message.contains(refusal), qPrintable(r.message));
+            QCOMPARE(readFile(path), m_save.archive());
+            QCOMPARE(filesIn(dir.path()), QStringList{"single_0.sv"});
+            return;
+        }
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.slot, slot);
+        // The save as read again from the disk holds the item there.
+        const SaveContents listed = opened(path).contents();
+        const SavedItem* put = findSlot(listed, slot);
+        QVERIFY(put);
+        QCOMPARE(put->record, item);
+        QCOMPARE(put->cells, cells);
+    }
+
+    // The record in `game`, the packed item in `hero` and the port's record in
+    // `heroitems` agree slot by slot after a put and after a remove, gold
+    // totals included; the files no change touches stay byte for byte.
+    void copiesAgree_data()
+    {
+        QTest::addColumn<bool>("hellfire");
+        QTest::addColumn<bool>("port");
+        QTest::newRow("Diablo, the port") << false << true;
+        QTest::newRow("Hellfire, the original") << true << false;
+    }
+    void copiesAgree()
+    {
+        QFETCH(bool, hellfire);
+        QFETCH(bool, port);
+        SinglePlayerSave fixture;
+        fixture.hellfire = hellfire;
+        fixture.port = port;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(hellfire ? "single_3.hsv" : "single_3.sv");
+        QVERIFY(fixture.writeTo(path));
+        const int size = fixture.size();
+        const auto& at = hellfire ? GameFileBuilder::Hellfire : GameFileBuilder::Diablo;
+
+        EditableSave save = opened(path);
+        const QByteArray gold = itemOf(base::Gold, size, 77, 250);
+        ChangeResult r = save.put(gold, place("inventory"), false, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.slot, QStringLiteral("inventory/3"));
+
+        auto check = [&](int count, qint32 total, const QList<QByteArray>& inventory) {
+            const QByteArray game = innerFile(path, "game");
+            const QByteArray hero = innerFile(path, "hero");
+            QCOMPARE(game.size(), fixture.game().size());
+            QCOMPARE(hero.size(), 1266);
+            QCOMPARE(qFromLittleEndian<qint32>(game.constData() + at.count), count);
+            QCOMPARE(int(hero[1057]), count);
+            QCOMPARE(hero.mid(1017, 40), game.mid(at.count + 4, 40));
+            QCOMPARE(qFromLittleEndian<qint32>(game.constData() + at.gold), total);
+            QCOMPARE(qFromLittleEndian<qint32>(hero.constData() + 59), total);
+            for (int i = 0; i < count; ++i) {
+                QCOMPARE(game.mid(at.inventory + size * i, size), inventory[i]);
+                QCOMPARE(hero.mid(257 + 19 * i, 19), packedBytes(PackedItem::fromRecord(inventory[i], port)));
+            }
+            if (port)
+                QCOMPARE(innerFile(path, "heroitems").mid(1 + size * 7, size * count), game.mid(at.inventory, size * count));
+            else
+                QVERIFY(innerFile(path, "heroitems").isEmpty());
+            auto files = openInnerFiles(path);
+            const InnerFiles& inner = *std::get<std::unique_ptr<InnerFiles>>(files);
+            QCOMPARE(std::get<QByteArray>(inner.read("perml00")), SinglePlayerSave::levelFile());
+            QCOMPARE(std::get<QByteArray>(inner.read("hotkeys")), SinglePlayerSave::hotkeys());
+        };
+        check(4, 750, {fixture.potion(), fixture.gold(), fixture.bow(), gold});
+
+        // Taking the 500 gold out moves the last item into its entry.
+        r = save.remove(place("inventory/1"), NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        check(3, 250, {fixture.potion(), gold, fixture.bow()});
+        const SaveContents listed = opened(path).contents();
+        QCOMPARE(findSlot(listed, "inventory/1")->cells, std::optional(CellRect{4, 0, 1, 1}));
+        QCOMPARE(findSlot(listed, "inventory/3"), nullptr);
+
+        r = save.remove(place("body/head"), NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(innerFile(path, "hero").mid(124, 19).toHex(), QByteArray("000000000000ffff0000000000000000000000"));
+        QCOMPARE(findSlot(opened(path).contents(), "body/head"), nullptr);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("says");
+        const QByteArray sword = itemOf(base::ShortSword, 368, 5);
+        auto with = [&](int offset, int value, int width = 4) {
+            QByteArray r = sword;
+            for (int i = 0; i < width; ++i)
+                r[offset + i] = char(value >> (8 * i));
+            return r;
+        };
+        QTest::newRow("a Hellfire record") << itemOf(base::ShortSword, 372, 5) << "Hellfire record of 372 bytes";
+        QTest::newRow("no item") << with(8, -1) << "holds no item";
+        QTest::newRow("an ear") << with(360, 23) << "an ear";
+        QTest::newRow("an empty slot of Diablo's table") << with(360, 40) << "base item 40 is not one of Diablo's";
+        QTest::newRow("past Diablo's table") << with(360, 161) << "base item 161";
+        QTest::newRow("a Hellfire unique") << with(308, 95) << "unique 95";
+        QTest::newRow("a staff of a Hellfire spell") << with(8, 10).replace(224, 4, QByteArray("\x28\0\0\0", 4))
+                                                     << "no staff of its spell 40";
+        QTest::newRow("a book Diablo never makes") << with(220, 24).replace(224, 4, QByteArray("\x05\0\0\0", 4))
+                                                   << "no book of its spell 5";
+        QTest::newRow("a Hellfire power") << with(332, 85, 1) << "power 85";
+        QTest::newRow("no inventory picture") << with(192, 190) << "no inventory picture";
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        const ChangeResult r = opened(path).put(item, place("inventory"), false, NoGame);
+        QCOMPARE(r.status, ChangeResult::Status::Refused);
+        QVERIFY2(r.message.contains(says), qPrintable(r.message));
+        QVERIFY(!r.message.contains('\n'));
+        QCOMPARE(readFile(path), m_save.archive());
+    }
+
+    void savesThatTakeNoItem()
+    {
+        QTemporaryDir dir;
+        const QString multi = dir.filePath("multi_0.sv");
+        QVERIFY(m_save.writeTo(multi));
+        auto r = EditableSave::open(multi);
+        QCOMPARE(std::get<ChangeResult>(r).status, ChangeResult::Status::Refused);
+        QVERIFY(std::get<ChangeResult>(r).message.contains("packed form"));
+
+        const QString neverSaved = dir.filePath("single_1.sv");
+        QVERIFY(SinglePlayerSave::writeBytes(
+            neverSaved, gameLayoutArchive({{"hero", encodeInnerFile(m_save.hero(), SinglePlayerPassword)}})));
+        r = EditableSave::open(neverSaved);
+        QCOMPARE(std::get<ChangeResult>(r).status, ChangeResult::Status::Refused);
+
+        // A table entry pointing past the end: the whole save is refused as unreadable.
+        QByteArray damaged = m_save.archive();
+        editBlocks(damaged, [](std::vector<quint32>& w) { w[1] += 100000; });
+        const QString bad = dir.filePath("single_2.sv");
+        QVERIFY(SinglePlayerSave::writeBytes(bad, damaged));
+        r = EditableSave::open(bad);
+        QCOMPARE(std::get<ChangeResult>(r).status, ChangeResult::Status::Failed);
+        QVERIFY(std::get<ChangeResult>(r).message.contains("points outside"));
+        QCOMPARE(readFile(bad), damaged);
+    }
+
+    // The games destroy an item they find twice: a copy of an item in the
+    // save gets a fresh seed, and nothing else of it changes.
+    void duplicateSeed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = opened(path);
+        ChangeResult r = save.put(m_save.beltPotion(), place("belt/0"), true, NoGame);
+        QVERIFY(r.done() && !r.seedChanged);
+        r = save.put(m_save.beltPotion(), place("belt"), false, NoGame);
+        QVERIFY(r.done() && r.seedChanged);
+        const QByteArray copy = findSlot(save.contents(), "belt/1")->record;
+        QVERIFY(copy.left(4) != m_save.beltPotion().left(4));
+        QCOMPARE(copy.mid(4), m_save.beltPotion().mid(4));
+        QCOMPARE(findSlot(opened(path).contents(), "belt/1")->record, copy);
+    }
+
+    // The first change of each session keeps the save under the first free
+    // backup name; an earlier backup is never written over.
+    void backups()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        QVERIFY(SinglePlayerSave::writeBytes(path + ".bak", "an older backup"));
+        const QByteArray original = readFile(path);
+
+        EditableSave first = opened(path);
+        ChangeResult r = first.put(m_save.potion(), place("belt"), false, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.backup, path + ".1.bak");
+        r = first.remove(place("belt/0"), NoGame);
+        QCOMPARE(r.backup, path + ".1.bak");
+        const QByteArray afterFirst = readFile(path);
+
+        r = opened(path).remove(place("belt/1"), NoGame);
+        QCOMPARE(r.backup, path + ".2.bak");
+        QCOMPARE(readFile(path + ".bak"), QByteArray("an older backup"));
+        QCOMPARE(readFile(path + ".1.bak"), original);
+        QCOMPARE(readFile(path + ".2.bak"), afterFirst);
+        QCOMPARE(filesIn(dir.path()), (QStringList{"single_0.sv", "single_0.sv.1.bak", "single_0.sv.2.bak", "single_0.sv.bak"}));
+    }
+
+    void gameRunning()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = opened(path);
+        Safety running = gameNamed("devilutionx (process 4242)");
+        ChangeResult r = save.put(m_save.potion(), place("belt"), false, running);
+        QCOMPARE(r.status, ChangeResult::Status::Refused);
+        QVERIFY2(r.message.startsWith("devilutionx (process 4242) is running"), qPrintable(r.message));
+        QCOMPARE(filesIn(dir.path()), QStringList{"single_0.sv"});
+        running.force = true;
+        QVERIFY(save.put(m_save.potion(), place("belt"), false, running).done());
+    }
+
+    // A game under Wine shows its Windows path as the command; the kernel
+    // cuts the short name to 15 characters.
+    void runningGames_data()
+    {
+        QTest::addColumn<QByteArray>("comm");
+        QTest::addColumn<QByteArray>("cmdline");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("the port") << QByteArray("devilutionx\n") << QByteArray("/usr/bin/devilutionx\0--vanilla\0", 32)
+                                  << "devilutionx (process 321)";
+        QTest::newRow("Hellfire under Wine") << QByteArray("wine-preloader\n")
+                                             << QByteArray("C:\\GOG Games\\Diablo\\HELLFIRE.EXE\0", 34)
+                                             << "HELLFIRE.EXE (process 321)";
+        QTest::newRow("Diablo, short name") << QByteArray("Diablo.exe\n") << QByteArray() << "Diablo.exe (process 321)";
+        QTest::newRow("another program") << QByteArray("diablo-tool\n") << QByteArray("/bin/diablo.exe.sh\0", 19) << "";
+    }
+    void runningGames()
+    {
+        QFETCH(QByteArray, comm);
+        QFETCH(QByteArray, cmdline);
+        QFETCH(QString, found);
+        QTemporaryDir processes;
+        QVERIFY(QDir(processes.path()).mkpath("321") && QDir(processes.path()).mkpath("self"));
+        QVERIFY(SinglePlayerSave::writeBytes(processes.filePath("321/comm"), comm));
+        QVERIFY(SinglePlayerSave::writeBytes(processes.filePath("321/cmdline"), cmdline));
+        QVERIFY(SinglePlayerSave::writeBytes(processes.filePath("self/comm"), "devilutionx\n"));
+        QCOMPARE(runningGame(processes.path()).value_or(QString()), found);
+    }
+
+    // The save changed by someone else after it was read: nothing is written.
+    void changedUnderneath()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = opened(path);
+        SinglePlayerSave other;
+        other.port = false;
+        QVERIFY(other.writeTo(path));
+        const ChangeResult r = save.put(m_save.potion(), place("belt"), false, NoGame);
+        QCOMPARE(r.status, ChangeResult::Status::Refused);
+        QVERIFY(r.message.contains("changed on disk"));
+        QCOMPARE(readFile(path), other.archive());
+        QCOMPARE(filesIn(dir.path()), QStringList{"single_0.sv"});
+    }
+
+    // The written copy read back differs from what was meant, or the save
+    // changes while the copy is written: the save stays, the copy goes.
+    void lastMomentFaults_data()
+    {
+        QTest::addColumn<QString>("damage"); // an inner file of the written copy, a table, or the save itself
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a file not touched") << "perml00" << int(ChangeResult::Status::Failed) << "did not touch";
+        QTest::newRow("the game file") << "game" << int(ChangeResult::Status::Failed) << "game file does not read back";
+        QTest::newRow("a table") << "table" << int(ChangeResult::Status::Failed) << "does not read back";
+        QTest::newRow("the save changed") << "save" << int(ChangeResult::Status::Refused) << "changed on disk";
+    }
+    void lastMomentFaults()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = opened(path);
+        Safety safety = NoGame;
+        safety.beforeReadBack = [&](const QString& temporary) {
+            QFile f(damage == "save" ? path : temporary);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            qsizetype at = 200; // in the block table
+            if (damage == "save" || damage == "game" || damage == "perml00") {
+                const SaveArchive archive = std::get<SaveArchive>(SaveArchive::read(bytes));
+                const std::string name = damage == "save" ? "game" : damage.toStdString();
+                at = qsizetype(archive.blocks()[*archive.blockOf(name)].offset) + 40; // past the sector table
+            }
+            bytes[at] ^= 0x10;
+            QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+        };
+        const QByteArray before = readFile(path);
+        const ChangeResult r = save.put(m_save.potion(), place("belt"), false, safety);
+        QCOMPARE(int(r.status), status);
+        QVERIFY2(r.message.contains(says), qPrintable(r.message));
+        if (damage != "save")
+            QCOMPARE(readFile(path), before);
+        QCOMPARE(filesIn(dir.path()), QStringList{"single_0.sv"});
+    }
+
+    // A folder that takes no new file, and a disk without room for the new
+    // save: the save stays as it was, with no backup and no temporary file.
+    void faults_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("full disk") << false;
+    }
+    void faults()
+    {
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        // Room for the save and a little more, not for a second copy.
+        FullDisk disk(dir.filePath("mount"), "160k");
+        if (!disk.mounted)
+            QSKIP("needs root to mount a small file system");
+        const QString path = disk.path + "/single_0.sv";
+        QVERIFY(m_save.writeTo(path));
+        QVERIFY(m_save.archive().size() > 80 * 1024);
+        if (readOnly)
+            QVERIFY(disk.makeReadOnly());
+        EditableSave save = opened(path);
+        const ChangeResult r = save.put(m_save.potion(), place("belt"), false, NoGame);
+        QCOMPARE(r.status, ChangeResult::Status::Failed);
+        QVERIFY2(r.message.contains(readOnly ? "Read-only" : "No space"), qPrintable(r.message));
+        QCOMPARE(readFile(path), m_save.archive());
+        QCOMPARE(disk.files(), QStringList{"single_0.sv"});
+    }
+
+    // The port's stash: made on the first put, pages filled in order, a new
+    // page when the others are full, items taken out.
+    void stash()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stash.sv");
+        EditableSave save = opened(path);
+        QVERIFY(!save.exists());
+        const QByteArray potion = itemOf(base::Potion, 368, 31);
+        ChangeResult r = save.put(potion, place("stash"), false, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.slot, QStringLiteral("stash/0"));
+        QVERIFY(r.backup.isEmpty());
+        const SaveContents listed = std::get<SaveContents>(openSave(path));
+        QCOMPARE(listed.items.size(), size_t(1));
+        QCOMPARE(listed.items[0].record, potion);
+        QCOMPARE(listed.items[0].page, 0);
+        QCOMPARE(listed.items[0].cells, std::optional(CellRect{0, 0, 1, 1}));
+
+        // A page full of one item sends the next to a new page.
+        QByteArray full = QByteArray(1, '\0') + GameFileBuilder::le(7) + GameFileBuilder::le(1) + GameFileBuilder::le(0);
+        for (int cell = 0; cell < 100; ++cell)
+            full += QByteArray("\x01\x00", 2);
+        full += GameFileBuilder::le(1) + itemOf(base::Helm, 368, 32) + GameFileBuilder::le(0);
+        const QString other = dir.filePath("stash_spawn.sv");
+        QVERIFY(SinglePlayerSave::writeBytes(
+            other, gameLayoutArchive({{"spstashitems", encodeInnerFile(full, SharewareSinglePlayerPassword)}})));
+        EditableSave filled = opened(other);
+        QVERIFY(filled.put(potion, place("stash@0"), false, NoGame).message.contains("page 0 has no room"));
+        QVERIFY(filled.put(itemOf(base::Gold, 368, 33, 5), place("stash"), false, NoGame).message.contains("gold"));
+        r = filled.put(potion, place("stash"), false, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.slot, QStringLiteral("stash/1"));
+        QCOMPARE(findSlot(filled.contents(), "stash/1")->page, 1);
+        r = filled.remove(place("stash/0"), NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        const SaveContents after = std::get<SaveContents>(openSave(other));
+        QCOMPARE(after.gold, 7);
+        QCOMPARE(after.items.size(), size_t(1));
+        QCOMPARE(after.items[0].slot, QStringLiteral("stash/0"));
+        QCOMPARE(after.items[0].record, potion);
+        QCOMPARE(after.items[0].page, 1);
+    }
+
+    void whereAnItemFits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        const EditableSave save = opened(path);
+        QStringList names;
+        for (const Place& p : save.freePlaces(itemOf(base::Buckler, 368, 40)))
+            names << placeName(p);
+        QCOMPARE(names, (QStringList{"inventory@4,0", "body/right-hand"}));
+        names.clear();
+        for (const Place& p : save.freePlaces(itemOf(base::Potion, 368, 41)))
+            names << placeName(p);
+        QCOMPARE(names, (QStringList{"inventory@4,0", "belt/1", "belt/2", "belt/3", "belt/4", "belt/5", "belt/6", "belt/7"}));
+        QVERIFY(!save.whyNot(itemOf(base::Potion, 368, 42), place("inventory@9,3")));
+        QVERIFY(save.whyNot(itemOf(base::Potion, 368, 42), place("inventory@2,0")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveEditor)
+#include "tst_saveeditor.moc"
