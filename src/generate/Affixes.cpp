@@ -8,6 +8,8 @@
 
 namespace vandrel::generate {
 
+const CandidateList Maker::None{};
+
 namespace {
 
 constexpr int GoldClass = 4;
@@ -184,15 +186,21 @@ void Maker::affixes(int minLevel, int maxLevel, std::uint32_t classes, bool only
     }
     if (!onlyGood && rng.random(3) != 0)
         onlyGood = true;
-    const Affix* prefix = takeAffix(pre == 0 ? prefixCandidates(tables, minLevel, maxLevel, classes, onlyGood)
-                                             : CandidateList{},
+    const int key = static_cast<int>(classes);
+    const Affix* prefix = takeAffix(pre == 0 ? cached(m_prefixes, {minLevel, maxLevel, key, onlyGood, 0, 0}, [&] {
+        return prefixCandidates(tables, minLevel, maxLevel, classes, onlyGood);
+    })
+                                             : None,
                                     true);
     if (stopped)
         return;
     const Side side = prefix ? prefix->side : Side::Any;
-    const Affix* suffix = takeAffix(post != 0 ? suffixCandidates(tables, minLevel, maxLevel, classes, onlyGood, side)
-                                              : CandidateList{},
-                                    false);
+    const Affix* suffix =
+        takeAffix(post != 0 ? cached(m_suffixes, {minLevel, maxLevel, key, onlyGood, static_cast<int>(side), 0}, [&] {
+            return suffixCandidates(tables, minLevel, maxLevel, classes, onlyGood, side);
+        })
+                            : None,
+                  false);
     if (stopped)
         return;
     nameAffixed(prefix, suffix ? " of " : "", suffix ? suffix->name : "", prefix || suffix);
@@ -272,7 +280,11 @@ void Maker::staffSpell(int maxLevel, bool onlyGood)
     item.identifiedValue += price;
 
     const bool prefixed = rng.random(10) == 0 || onlyGood;
-    const Affix* prefix = takeAffix(prefixed ? staffPrefixCandidates(tables, maxLevel, onlyGood) : CandidateList{}, true);
+    const Affix* prefix = takeAffix(prefixed ? cached(m_staffPrefixes, {maxLevel, onlyGood, 0, 0, 0, 0}, [&] {
+        return staffPrefixCandidates(tables, maxLevel, onlyGood);
+    })
+                                             : None,
+                                    true);
     if (!stopped && watcher && !watcher->suffix(-1))
         stopped = true;
     if (stopped)

@@ -11,7 +11,7 @@ namespace vandrel::generate {
 // A list the game draws a position from: table indices in the game's order,
 // a doubled entry listed twice.  No game list holds more than 256 entries.
 struct CandidateList {
-    std::array<std::uint8_t, 256> at{};
+    std::array<std::uint8_t, 256> at; // the first `count` are set
     int count = 0;
 
     void add(int index)

@@ -18,11 +18,19 @@ constexpr int FirstPinnedBook = 114, LastPinnedBook = 117; // Adria's four Hellf
 
 void Maker::plain(int base)
 {
-    item = Item{};
+    start();
     copyBase(base);
     // The starting staff: Diablo's has 40 charges, Hellfire's 18.
     if (item.miscId == misc_id::Staff)
         item.charges = item.maxCharges = rules.hellfire() ? 18 : 40;
+}
+
+void Maker::start()
+{
+    item = Item{};
+    rollCount = 0;
+    stopped = false;
+    outsideTables = false;
 }
 
 void Maker::applyUnique(int uid)
@@ -50,7 +58,8 @@ int Maker::chooseUnique(int bonusLevel, int uper, bool recreate)
     if (roll > uper)
         return -1;
     const int uniqueBase = tables.bases[static_cast<size_t>(item.baseIndex)].uniqueBase;
-    const CandidateList list = uniqueCandidates(tables, uniqueBase, bonusLevel);
+    const CandidateList& list = cached(m_uniques, {uniqueBase, bonusLevel, 0, 0, 0, 0},
+                                       [&] { return uniqueCandidates(tables, uniqueBase, bonusLevel); });
     if (list.count == 0)
         return -1;
     // Drawn to choose among them, but the games take the last one anyway;
@@ -75,7 +84,7 @@ bool Maker::dungeon(int base, std::uint32_t seed, std::uint16_t createInfo)
     const int uper = (createInfo & cf::Uper15) ? 15 : (createInfo & cf::Uper1) ? 1 : 0;
     const bool onlyGood = createInfo & cf::OnlyGood;
     const bool recreate = createInfo & cf::Unique;
-    item = Item{};
+    start();
     item.seed = seed;
     rng.seed(seed);
     attributes(base, level / 2);
@@ -128,7 +137,7 @@ bool Maker::dungeon(int base, std::uint32_t seed, std::uint16_t createInfo)
 
 void Maker::useful(std::uint32_t seed, int level)
 {
-    item = Item{};
+    start();
     item.seed = seed;
     rng.seed(seed);
     int base = HealIndex;
@@ -156,14 +165,15 @@ bool Maker::town(int base, std::uint32_t seed, std::uint16_t createInfo)
 {
     using namespace create_flag;
     const int level = createInfo & Level;
-    item = Item{};
+    start();
     rng.seed(seed);
     // The lowest store bit decides.
     std::uint16_t store = Smith;
     while (!(createInfo & store))
         store = static_cast<std::uint16_t>(store << 1);
     auto fromList = [&](Store s, int minLevel, int maxLevel) {
-        const CandidateList list = storeBases(tables, rules, s, minLevel, maxLevel);
+        const CandidateList& list = cached(m_store, {static_cast<int>(s), minLevel, maxLevel, 0, 0, 0},
+                                           [&] { return storeBases(tables, rules, s, minLevel, maxLevel); });
         if (list.count == 0) {
             outsideTables = true;
             return -1;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -19,14 +21,14 @@ public:
 
     void assign(std::initializer_list<std::string_view> parts)
     {
+        // The parts may be this name itself: build the new text apart first.
         std::array<char, 64> text{};
         size_t length = 0;
-        for (std::string_view part : parts)
-            for (char c : part) {
-                if (length == Capacity)
-                    break;
-                text[length++] = c;
-            }
+        for (std::string_view part : parts) {
+            const size_t n = std::min(part.size(), Capacity - length);
+            std::memcpy(text.data() + length, part.data(), n);
+            length += n;
+        }
         m_text = text;
         m_length = length;
     }

@@ -6,6 +6,7 @@
 #include "generate/Rules.h"
 #include "generate/Tables.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -46,6 +47,13 @@ public:
     bool stopped = false;        // the watcher stopped the generator
     Watcher* watcher = nullptr;
 
+    // The rolls of the powers applied, for judging how good an item came out.
+    struct Roll {
+        int power, value, low, high;
+    };
+    std::array<Roll, 8> rolls{};
+    int rollCount = 0;
+
     // The generators (false: the watcher stopped it).
     void plain(int base);
     bool dungeon(int base, std::uint32_t seed, std::uint16_t createInfo);
@@ -53,6 +61,7 @@ public:
     bool town(int base, std::uint32_t seed, std::uint16_t createInfo);
 
     // Their steps.
+    void start();
     void copyBase(int base);
     void attributes(int base, int level);
     void bookSpell(int level);
@@ -73,7 +82,25 @@ public:
     int pick(int count);
 
 private:
-    bool spellWalkSkips(int spellId) const;
+    // The lists a seed search asks for again and again, kept from the last
+    // call with the same arguments.
+    struct ListCache {
+        std::array<int, 6> key{-1, -1, -1, -1, -1, -1};
+        CandidateList list;
+    };
+    template <typename Make>
+    const CandidateList& cached(ListCache& cache, const std::array<int, 6>& key, Make make)
+    {
+        if (cache.key != key) {
+            cache.list = make();
+            cache.key = key;
+        }
+        return cache.list;
+    }
+    ListCache m_prefixes, m_suffixes, m_staffPrefixes, m_uniques, m_store;
+    static const CandidateList None;
+
+
     int walkSpells(int draw, int level, bool staff);
     int toHitOfBand(int param1);
     bool watchBase(int base) { return !watcher || (watcher->base(base) || (stopped = true, false)); }

@@ -359,6 +359,8 @@ void Maker::applyPower(const Power& p, const Affix* priced)
     default: // powers with no effect still made their roll
         break;
     }
+    if (rollCount < static_cast<int>(rolls.size()))
+        rolls[static_cast<size_t>(rollCount++)] = Roll{p.power, r, p.param1, p.param2};
     // Price bookkeeping.  The originals also do it for uniques, with a gold
     // range of nothing and a multiplier of one; the port leaves them at 0.
     if (!priced && port)
