@@ -2,10 +2,10 @@
 
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
+#include "saves/ItemLayout.h"
 #include "saves/SavedGame.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace vandrel::app {
 
@@ -31,9 +31,7 @@ const itemfile::FormatInfo& savedRecordFormat(bool hellfire)
 
 bool isSlotName(const QString& slot)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(body/(head|left-ring|right-ring|amulet|left-hand|right-hand|chest)|(inventory|belt|stash)/(0|[1-9][0-9]{0,5}))$"));
-    return pattern.match(slot).hasMatch();
+    return std::holds_alternative<saves::Place>(saves::parseSlot(slot));
 }
 
 std::optional<SaveReference> saveReferenceOf(const QString& path)

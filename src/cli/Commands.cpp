@@ -33,6 +33,8 @@ const char Usage[] =
     "       vandrel-item picture [--dir DIR] [--game-data FOLDER] [--spell] FILE -o OUT.png\n"
     "       vandrel-item save list [--json] SAVE\n"
     "       vandrel-item save extract SAVE SLOT -o OUT\n"
+    "       vandrel-item save put [--to PLACE] [--replace] [--force] [--yes] [--dir DIR] [--json] SAVE ITEM\n"
+    "       vandrel-item save remove [--force] [--json] SAVE SLOT\n"
     "\n"
     "  show      read each item file as the editor does and print every field\n"
     "  describe  print the box the game shows for each item: its name, its lines\n"
@@ -42,8 +44,10 @@ const char Usage[] =
     "            and with -o save the item to OUT\n"
     "  picture   write the item's picture (or with --spell its spell's icon) as the\n"
     "            window shows it, from the game's data files or else Vandrel.dll\n"
-    "  save      list the items of a saved game (*.sv, *.hsv), or write one of them\n"
-    "            to an item file (.itm for Diablo, .hif for Hellfire), byte for byte\n"
+    "  save      list the items of a saved game (*.sv, *.hsv), write one of them\n"
+    "            to an item file (.itm for Diablo, .hif for Hellfire), byte for byte,\n"
+    "            put an item into a single-player save or the port's stash, or take\n"
+    "            one out (close the game first; see vandrel-item save for PLACE)\n"
     "\n"
     "  IN and FILE may name an item of a saved game as SAVE:SLOT, for example\n"
     "  single_0.sv:inventory/3 (body/head ... body/chest, inventory/N, belt/N, stash/N)\n"
@@ -316,7 +320,7 @@ int run(const QStringList& arguments, const QString& programDir)
     if (command == QLatin1String("picture"))
         return pictureCommand(arguments.mid(1), programDir);
     if (command == QLatin1String("save")) {
-        const int status = runSave(arguments.mid(1));
+        const int status = runSave(arguments.mid(1), programDir);
         std::fflush(stdout);
         return status;
     }

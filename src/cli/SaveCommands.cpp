@@ -1,7 +1,13 @@
 #include "cli/SaveCommands.h"
 
+#include "app/ItemForSave.h"
 #include "app/SavedItem.h"
+#include "bytes/ByteView.h"
+#include "cli/HeadlessSession.h"
 #include "itemfile/Formats.h"
+#include "itemfile/Reader.h"
+#include "saves/ItemRules.h"
+#include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
 
 #include <QJsonArray>
@@ -9,6 +15,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -19,9 +26,20 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitRefused = 2;
+constexpr int ExitDeclined = 3;
 
 const char SaveUsage[] = "usage: vandrel-item save list [--json] SAVE\n"
-                         "       vandrel-item save extract SAVE SLOT -o OUT\n";
+                         "       vandrel-item save extract SAVE SLOT -o OUT\n"
+                         "       vandrel-item save put [--to PLACE] [--replace] [--force] [--yes] [--dir DIR] [--json] SAVE ITEM\n"
+                         "       vandrel-item save remove [--force] [--json] SAVE SLOT\n"
+                         "\n"
+                         "  PLACE: inventory (the first free place), inventory@X,Y (its top-left cell),\n"
+                         "         belt, belt/N, body/NAME, stash, stash@PAGE; with --replace the slot\n"
+                         "         of the item to replace (inventory/N, belt/N, body/NAME, stash/N)\n"
+                         "  --force  write even while the game runs (it would write over the change)\n"
+                         "  exit status: 0 done, 1 unreadable or unwritable (nothing changed),\n"
+                         "               2 refused, 3 declined at the Diablo range warning\n";
 
 void out(const QString& text)
 {
@@ -46,6 +64,42 @@ void outJson(const QJsonObject& object)
     out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
 }
 
+// A gold pile is listed with its amount.
+QString listedName(const QByteArray& record)
+{
+    const QString name = saves::shownName(record);
+    const bytes::ByteView bytes(record);
+    if (bytes.i32(saves::field::ItemType) != saves::GoldType)
+        return name;
+    return QStringLiteral("%1 (%2)").arg(name).arg(bytes.i32(saves::field::Value).value_or(0));
+}
+
+// The 10 x 4 inventory as the game lays it out: each cell the number of the
+// item on it, or "." where none is.
+QString inventoryGrid(const saves::SaveContents& contents)
+{
+    std::array<int, saves::InventoryCells> cells;
+    cells.fill(-1);
+    for (const saves::SavedItem& item : contents.items) {
+        if (!item.slot.startsWith(QLatin1String("inventory/")) || !item.cells)
+            continue;
+        const int number = item.slot.mid(10).toInt();
+        for (int y = item.cells->y; y < item.cells->y + item.cells->height; ++y)
+            for (int x = item.cells->x; x < item.cells->x + item.cells->width; ++x)
+                cells[std::size_t(y * saves::InventoryColumns + x)] = number;
+    }
+    QString text;
+    for (int y = 0; y < saves::InventoryRows; ++y) {
+        QStringList row;
+        for (int x = 0; x < saves::InventoryColumns; ++x) {
+            const int n = cells[std::size_t(y * saves::InventoryColumns + x)];
+            row << (n < 0 ? QStringLiteral(" .") : QStringLiteral("%1").arg(n, 2));
+        }
+        text += row.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
 int list(const QString& save, bool json)
 {
     const auto opened = saves::openSave(save);
@@ -56,12 +110,23 @@ int list(const QString& save, bool json)
         return ExitFailed;
     }
     const auto& contents = std::get<saves::SaveContents>(opened);
+    const bool stash = saves::isStashFileName(save);
     if (json) {
         QJsonArray items;
-        for (const saves::SavedItem& item : contents.items)
-            items.append(QJsonObject{{"slot", item.slot},
-                                     {"name", saves::storedName(item.record)},
-                                     {"identified_name", saves::storedIdentifiedName(item.record)}});
+        for (const saves::SavedItem& item : contents.items) {
+            QJsonObject o{{"slot", item.slot},
+                          {"name", saves::storedName(item.record)},
+                          {"identified_name", saves::storedIdentifiedName(item.record)}};
+            if (item.page >= 0)
+                o.insert(QStringLiteral("page"), item.page);
+            if (item.cells) {
+                o.insert(QStringLiteral("x"), item.cells->x);
+                o.insert(QStringLiteral("y"), item.cells->y);
+                o.insert(QStringLiteral("w"), item.cells->width);
+                o.insert(QStringLiteral("h"), item.cells->height);
+            }
+            items.append(o);
+        }
         outJson({{"file", save},
                  {"game", contents.hellfire ? "hellfire" : "diablo"},
                  {"shareware", contents.shareware},
@@ -70,8 +135,13 @@ int list(const QString& save, bool json)
                  {"items", items}});
         return ExitOk;
     }
+    const QString game = QLatin1String(contents.hellfire ? "Hellfire" : "Diablo")
+        + QLatin1String(contents.shareware ? " shareware" : "");
+    out(QStringLiteral("%1, %2, %3 gold\n").arg(stash ? QStringLiteral("Stash") : contents.hero, game).arg(contents.gold));
     for (const saves::SavedItem& item : contents.items)
-        out(QStringLiteral("%1  %2\n").arg(item.slot, -16).arg(saves::shownName(item.record)));
+        out(QStringLiteral("%1  %2\n").arg(item.slot, -16).arg(listedName(item.record)));
+    if (!stash)
+        out(QStringLiteral("\n") + inventoryGrid(contents));
     return ExitOk;
 }
 
@@ -85,10 +155,21 @@ QByteArray itemFileOf(const QByteArray& record, bool hellfire)
     return file + record;
 }
 
+// A slot as `save list` names it, or the line that says why it is none.
+std::optional<saves::Place> slotOrComplain(const QString& slot)
+{
+    auto parsed = saves::parseSlot(slot);
+    if (const QString* why = std::get_if<QString>(&parsed)) {
+        complain(*why);
+        return std::nullopt;
+    }
+    return std::get<saves::Place>(parsed);
+}
+
 int extract(const QString& save, const QString& slot, const QString& output)
 {
-    if (!app::isSlotName(slot))
-        return usage(QStringLiteral("%1 is not a slot (body/head, inventory/0, belt/0, stash/0, ...)").arg(slot));
+    if (!slotOrComplain(slot))
+        return ExitUsage;
     const auto opened = saves::openSave(save);
     if (const QString* why = std::get_if<QString>(&opened)) {
         complain(save + QStringLiteral(": ") + *why);
@@ -116,23 +197,184 @@ int extract(const QString& save, const QString& slot, const QString& output)
     return ExitOk;
 }
 
+struct ChangeOptions {
+    QString to = QStringLiteral("inventory");
+    QString dir;
+    bool replace = false;
+    bool force = false;
+    bool yes = false;
+    bool json = false;
+};
+
+int exitOf(const saves::ChangeResult& r)
+{
+    switch (r.status) {
+    case saves::ChangeResult::Status::Done: return ExitOk;
+    case saves::ChangeResult::Status::Failed: return ExitFailed;
+    case saves::ChangeResult::Status::Refused: return ExitRefused;
+    }
+    return ExitFailed;
+}
+
+// The one line (and with --json the one object) of a change that did not
+// happen.
+int notDone(const QString& save, const QJsonObject& subject, const QString& why, int status, bool json)
+{
+    complain(save + QStringLiteral(": ") + why);
+    if (json) {
+        QJsonObject o = subject;
+        o.insert(QStringLiteral("file"), save);
+        o.insert(QStringLiteral("error"), why);
+        outJson(o);
+    }
+    return status;
+}
+
+QString refusalText(const saves::ChangeResult& r, const saves::Safety& safety)
+{
+    // The library says what runs; the way past it is the command line's.
+    if (r.status == saves::ChangeResult::Status::Refused && !safety.force && r.message.contains(QLatin1String(" is running: ")))
+        return r.message + QStringLiteral(" (--force writes anyway)");
+    return r.message;
+}
+
+std::variant<saves::EditableSave, int> openForChange(const QString& save, const QJsonObject& subject, bool json)
+{
+    auto opened = saves::EditableSave::open(save);
+    if (const auto* r = std::get_if<saves::ChangeResult>(&opened))
+        return notDone(save, subject, r->message, exitOf(*r), json);
+    return std::get<saves::EditableSave>(std::move(opened));
+}
+
+int put(const QString& save, const QString& item, const ChangeOptions& o, const QString& programDir)
+{
+    const QJsonObject subject{{"item", item}};
+    auto place = saves::parsePlace(o.to);
+    if (const QString* why = std::get_if<QString>(&place))
+        return usage(*why);
+    auto opened = openForChange(save, subject, o.json);
+    if (const int* status = std::get_if<int>(&opened))
+        return *status;
+    saves::EditableSave& target = std::get<saves::EditableSave>(opened);
+
+    HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
+    session.prompts().answerYes = o.yes;
+    if (!session.start())
+        return ExitFailed;
+    session.prompts().subject = item;
+    app::Load_ItemFileOrSavedItem(session.editor(), item);
+    if (!session.editor().f.Reload.enabled()) {
+        // The reader has said why, naming the item.
+        if (o.json)
+            outJson({{"file", save}, {"item", item}, {"error", QStringLiteral("the item could not be read")}});
+        return ExitFailed;
+    }
+    const auto source = app::sourceRecordOf(item);
+    if (const QString* why = std::get_if<QString>(&source))
+        return notDone(save, subject, QStringLiteral("%1: %2").arg(item, *why), ExitFailed, o.json);
+
+    session.prompts().subject = save;
+    const app::ItemForSave record = app::itemForSave(session.editor(), target.hellfire(), target.isPortSave(),
+                                                     std::get<app::SourceRecord>(source));
+    if (record.declined)
+        return notDone(save, subject, QStringLiteral("declined at the Diablo range warning; nothing written"), ExitDeclined, o.json);
+    if (!record.refusal.isEmpty())
+        return notDone(save, subject, record.refusal, ExitRefused, o.json);
+
+    saves::Safety safety;
+    safety.force = o.force;
+    const saves::ChangeResult r = target.put(record.record, std::get<saves::Place>(place), o.replace, safety);
+    if (!r.done())
+        return notDone(save, subject, refusalText(r, safety), exitOf(r), o.json);
+
+    QStringList warnings = record.notes;
+    if (r.seedChanged)
+        warnings << QStringLiteral("the save held an item with the same seed; the new one got a fresh seed");
+    if (r.slot.startsWith(QLatin1String("body/")) && !target.isPortSave())
+        warnings << QStringLiteral("the original games count a worn item's effects only once it is put on again in the game");
+    const QString name = saves::shownName(record.record);
+    if (o.json) {
+        outJson({{"file", save},
+                 {"item", item},
+                 {"slot", r.slot},
+                 {"backup", r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)},
+                 {"seed_changed", r.seedChanged},
+                 {"warnings", QJsonArray::fromStringList(warnings)}});
+        return ExitOk;
+    }
+    for (const QString& w : warnings)
+        complain(save + QStringLiteral(": ") + w);
+    out(QStringLiteral("%1: put %2 at %3%4\n")
+            .arg(save, name, r.slot, r.backup.isEmpty() ? QString() : QStringLiteral(" (backup: %1)").arg(r.backup)));
+    return ExitOk;
+}
+
+int remove(const QString& save, const QString& slot, const ChangeOptions& o)
+{
+    const QJsonObject subject{{"slot", slot}};
+    const auto place = slotOrComplain(slot);
+    if (!place)
+        return ExitUsage;
+    auto opened = openForChange(save, subject, o.json);
+    if (const int* status = std::get_if<int>(&opened))
+        return *status;
+    saves::EditableSave& target = std::get<saves::EditableSave>(opened);
+    const saves::SavedItem* item = saves::findSlot(target.contents(), slot);
+    const QString name = item ? saves::shownName(item->record) : QString();
+
+    saves::Safety safety;
+    safety.force = o.force;
+    const saves::ChangeResult r = target.remove(*place, safety);
+    if (!r.done())
+        return notDone(save, subject, refusalText(r, safety), exitOf(r), o.json);
+    if (o.json) {
+        outJson({{"file", save},
+                 {"slot", r.slot},
+                 {"name", name},
+                 {"backup", r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)}});
+        return ExitOk;
+    }
+    out(QStringLiteral("%1: removed %2 from %3%4\n")
+            .arg(save, name, r.slot, r.backup.isEmpty() ? QString() : QStringLiteral(" (backup: %1)").arg(r.backup)));
+    return ExitOk;
+}
+
 } // namespace
 
-int runSave(const QStringList& arguments)
+int runSave(const QStringList& arguments, const QString& programDir)
 {
     const QString verb = arguments.value(0);
+    const bool changes = verb == QLatin1String("put") || verb == QLatin1String("remove");
+    const bool puts = verb == QLatin1String("put");
     QStringList operands;
     QString output;
-    bool json = false;
+    ChangeOptions o;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == QLatin1String("--json") && verb == QLatin1String("list"))
-            json = true;
-        else if (a == QLatin1String("-o") && verb == QLatin1String("extract")) {
+        auto value = [&](QString& into) {
             if (++i >= arguments.size())
+                return false;
+            into = arguments[i];
+            return true;
+        };
+        if (a == QLatin1String("--json") && verb != QLatin1String("extract"))
+            o.json = true;
+        else if (a == QLatin1String("-o") && verb == QLatin1String("extract")) {
+            if (!value(output))
                 return usage(QStringLiteral("-o needs a path"));
-            output = arguments[i];
-        } else if (a == QLatin1String("--")) {
+        } else if (a == QLatin1String("--to") && puts) {
+            if (!value(o.to))
+                return usage(QStringLiteral("--to needs a place"));
+        } else if (a == QLatin1String("--dir") && puts) {
+            if (!value(o.dir))
+                return usage(QStringLiteral("--dir needs a path"));
+        } else if (a == QLatin1String("--replace") && puts)
+            o.replace = true;
+        else if (a == QLatin1String("--yes") && puts)
+            o.yes = true;
+        else if (a == QLatin1String("--force") && changes)
+            o.force = true;
+        else if (a == QLatin1String("--")) {
             operands += arguments.mid(i + 1);
             break;
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1)
@@ -143,14 +385,25 @@ int runSave(const QStringList& arguments)
     if (verb == QLatin1String("list")) {
         if (operands.size() != 1)
             return usage(QStringLiteral("save list needs one saved game"));
-        return list(operands[0], json);
+        return list(operands[0], o.json);
     }
     if (verb == QLatin1String("extract")) {
         if (operands.size() != 2 || output.isEmpty())
             return usage(QStringLiteral("save extract needs SAVE, SLOT and -o OUT"));
         return extract(operands[0], operands[1], output);
     }
-    return usage(verb.isEmpty() ? QStringLiteral("save needs list or extract") : QStringLiteral("unknown save command %1").arg(verb));
+    if (puts) {
+        if (operands.size() != 2)
+            return usage(QStringLiteral("save put needs SAVE and ITEM"));
+        return put(operands[0], operands[1], o, programDir);
+    }
+    if (verb == QLatin1String("remove")) {
+        if (operands.size() != 2)
+            return usage(QStringLiteral("save remove needs SAVE and SLOT"));
+        return remove(operands[0], operands[1], o);
+    }
+    return usage(verb.isEmpty() ? QStringLiteral("save needs list, extract, put or remove")
+                                : QStringLiteral("unknown save command %1").arg(verb));
 }
 
 } // namespace vandrel::cli

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace vandrel::cli {
 
 // vandrel-item save list [--json] SAVE
 // vandrel-item save extract SAVE SLOT -o OUT
-// `arguments` are those after "save".  Exit status: 0 done, 1 the save could
-// not be read or OUT not written, 2 a wrong command line, slot or output name.
-int runSave(const QStringList& arguments);
+// vandrel-item save put [--to PLACE] [--replace] [--force] [--yes] [--dir DIR] [--json] SAVE ITEM
+// vandrel-item save remove [--force] [--json] SAVE SLOT
+// `arguments` are those after "save"; `programDir` holds the editor's data
+// files, which put reads the item with.  Exit status: 0 done, 1 a file could
+// not be read or written (the save is as it was), 2 a wrong command line,
+// slot or output name, or a refused change, 3 declined at the Diablo range
+// warning.
+int runSave(const QStringList& arguments, const QString& programDir);
 
 } // namespace vandrel::cli

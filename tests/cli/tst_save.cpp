@@ -3,11 +3,13 @@
 #include "cli/CliRunner.h"
 #include "support/SaveArchive.h"
 #include "support/SaveBuilder.h"
+#include "support/SinglePlayerSave.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,8 +52,14 @@ private slots:
     {
         const CliResult r = runCli({"save", "list", m_diablo});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QByteArray("body/head         Cap of the Fox\n"
-                                   "inventory/0       Potion of Healing\n"));
+        QCOMPARE(r.out, QByteArray("Aldric, Diablo, 1234 gold\n"
+                                   "body/head         Cap of the Fox\n"
+                                   "inventory/0       Potion of Healing\n"
+                                   "\n"
+                                   " .  .  .  .  .  .  .  .  .  .\n"
+                                   " .  .  .  .  .  .  .  .  .  .\n"
+                                   " .  .  .  .  .  .  .  .  .  .\n"
+                                   " .  .  .  .  .  .  .  .  .  .\n"));
     }
 
     void listJson()
@@ -105,6 +113,7 @@ private slots:
         QTest::newRow("empty slot") << QStringList{"single_0.sv", "body/chest", "x.itm"} << 2 << "no item at body/chest";
         QTest::newRow("past the live inventory") << QStringList{"single_0.sv", "inventory/1", "x.itm"} << 2 << "no item";
         QTest::newRow("no such slot") << QStringList{"single_0.sv", "body/feet", "x.itm"} << 2 << "not a slot";
+        QTest::newRow("belt/8") << QStringList{"single_0.sv", "belt/8", "x.itm"} << 2 << "belt/8 is not a slot (0 to 7)";
         QTest::newRow("no such save") << QStringList{"none.sv", "body/head", "x.itm"} << 1 << "no such file";
         QTest::newRow("multiplayer") << QStringList{"multi_0.sv", "body/head", "x.itm"} << 1 << "only in packed form";
     }
@@ -129,6 +138,139 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QCOMPARE(runCli({"save", "list"}).status, 2);
         QCOMPARE(runCli({"save", "peek", m_diablo}).status, 2);
+    }
+
+    // The hero, the game and the gold first, gold piles with their amount,
+    // and the inventory as the game lays it out; in JSON each item's cells.
+    void listShowsTheLayout()
+    {
+        const QString path = m_dir.filePath("single_5.sv");
+        QVERIFY(SinglePlayerSave().writeTo(path));
+        const CliResult r = runCli({"save", "list", path});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("Aldric, Diablo, 500 gold\n"
+                                   "body/head         Helm\n"
+                                   "body/left-hand    Short Sword\n"
+                                   "inventory/0       Potion of Healing\n"
+                                   "inventory/1       Gold (500)\n"
+                                   "inventory/2       Short Bow\n"
+                                   "belt/0            Potion of Healing\n"
+                                   "\n"
+                                   " 0  1  2  2  .  .  .  .  .  .\n"
+                                   " .  .  2  2  .  .  .  .  .  .\n"
+                                   " .  .  2  2  .  .  .  .  .  .\n"
+                                   " .  .  .  .  .  .  .  .  .  .\n"));
+        const QJsonArray items = QJsonDocument::fromJson(runCli({"save", "list", "--json", path}).out).object()["items"].toArray();
+        QCOMPARE(items[4].toObject()["slot"].toString(), QStringLiteral("inventory/2"));
+        for (const char* key : {"x", "y", "w", "h"})
+            QCOMPARE(items[4].toObject()[key].toInt(-1), (QMap<QString, int>{{"x", 2}, {"y", 0}, {"w", 2}, {"h", 3}})[key]);
+        QVERIFY(!items[0].toObject().contains("x"));
+    }
+
+    void putAndRemove()
+    {
+        QTemporaryDir dir;
+        const QString save = dir.filePath("single_0.sv");
+        QVERIFY(SinglePlayerSave().writeTo(save));
+        const QString sword = dir.filePath("sword.itm");
+        const QByteArray record = itemOf(base::ShortSword, 368, 4711);
+        QVERIFY(SinglePlayerSave::writeBytes(sword, QByteArray("ITM01.I'll get that al'Thor!") + QByteArray(4, '\0') + record));
+
+        CliResult r = runCli({"save", "put", save, sword});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, (save + ": put Short Sword at inventory/3 (backup: " + save + ".bak)\n").toUtf8());
+        QVERIFY(r.err.isEmpty());
+
+        // It extracts again byte for byte.
+        const QString back = dir.filePath("back.itm");
+        QCOMPARE(runCli({"save", "extract", save, "inventory/3", "-o", back}).status, 0);
+        QCOMPARE(readAll(back).mid(32), record);
+
+        // The same item again: a fresh seed, and the JSON says so.
+        r = runCli({"save", "put", "--json", "--to", "inventory@0,1", save, save + ":inventory/3"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o["file"].toString(), save);
+        QCOMPARE(o["item"].toString(), save + ":inventory/3");
+        QCOMPARE(o["slot"].toString(), QStringLiteral("inventory/4"));
+        QCOMPARE(o["backup"].toString(), save + ".1.bak");
+        QCOMPARE(o["seed_changed"].toBool(), true);
+        QCOMPARE(o["warnings"].toArray().size(), 1);
+
+        r = runCli({"save", "remove", save, "inventory/3"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, (save + ": removed Short Sword from inventory/3 (backup: " + save + ".2.bak)\n").toUtf8());
+        const QJsonObject removed = QJsonDocument::fromJson(runCli({"save", "remove", "--json", save, "belt/0"}).out).object();
+        QCOMPARE(removed, (QJsonObject{{"file", save}, {"slot", "belt/0"}, {"name", "Potion of Healing"}, {"backup", save + ".3.bak"}}));
+        QCOMPARE(QJsonDocument::fromJson(runCli({"save", "list", "--json", save}).out).object()["items"].toArray().size(), 6);
+    }
+
+    // A Hellfire item enters a Diablo save converted as Save Item converts
+    // it, after the same range question.
+    void putConverts()
+    {
+        QTemporaryDir dir;
+        const QString save = dir.filePath("single_0.sv");
+        QVERIFY(SinglePlayerSave().writeTo(save));
+        const QString potion = dir.filePath("potion.hif");
+        QVERIFY(SinglePlayerSave::writeBytes(potion, QByteArray("HELLFIRE ITEM FILE") + QByteArray(10, '\0')
+                                                         + itemOf(base::Potion, 372, 99)));
+        CliResult r = runCli({"save", "put", "--json", "--to", "belt", save, potion});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o["slot"].toString(), QStringLiteral("belt/1"));
+        QVERIFY(o["warnings"].toArray()[0].toString().contains("converted from a Hellfire item"));
+        const QJsonObject listed = QJsonDocument::fromJson(runCli({"save", "list", "--json", save}).out).object();
+        QCOMPARE(listed["items"].toArray().last().toObject()["name"].toString(), QStringLiteral("Potion of Healing"));
+
+        // An item graphic Diablo does not have: declined without --yes.
+        const QString odd = dir.filePath("odd.itm");
+        QVERIFY(SinglePlayerSave::writeBytes(odd, QByteArray("ITM01.I'll get that al'Thor!") + QByteArray(4, '\0')
+                                                      + RecordBuilder(368).int32(8, 0).int32(192, 200).int32(360, 24).record()));
+        const QByteArray before = readAll(save);
+        r = runCli({"save", "put", save, odd});
+        QCOMPARE(r.status, 3);
+        QCOMPARE(readAll(save), before);
+    }
+
+    void putRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args"); // after "save put"; SAVE is the fixture
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no room at the cell") << QStringList{"--to", "inventory@2,0", "ITEM"} << 2 << "another item is in the way";
+        QTest::newRow("no such place") << QStringList{"--to", "pocket", "ITEM"} << 2 << "pocket is not a place";
+        QTest::newRow("unreadable item") << QStringList{"missing.itm"} << 1 << "missing.itm";
+        QTest::newRow("no such save") << QStringList{"--save", "none.sv", "ITEM"} << 1 << "no such file";
+        QTest::newRow("damaged table") << QStringList{"--save", "damaged.sv", "ITEM"} << 1 << "points outside";
+    }
+    void putRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QString save = dir.filePath("single_0.sv");
+        QVERIFY(SinglePlayerSave().writeTo(save));
+        QByteArray damaged = SinglePlayerSave().archive();
+        editBlocks(damaged, [](std::vector<quint32>& w) { w[1] += 100000; });
+        QVERIFY(SinglePlayerSave::writeBytes(dir.filePath("damaged.sv"), damaged));
+        const QString item = dir.filePath("potion.itm");
+        QVERIFY(SinglePlayerSave::writeBytes(item, QByteArray("ITM01.I'll get that al'Thor!") + QByteArray(4, '\0')
+                                                       + itemOf(base::Potion, 368, 5)));
+        if (args.first() == "--save") {
+            save = dir.filePath(args[1]);
+            args = args.mid(2);
+        }
+        const QByteArray before = readAll(save);
+        for (QString& a : args)
+            a = a == "ITEM" ? item : a.endsWith(".itm") ? dir.filePath(a) : a;
+        const CliResult r = runCli(QStringList{"save", "put"} + args.mid(0, args.size() - 1) + QStringList{save, args.last()});
+        QCOMPARE(r.status, status);
+        QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+        QVERIFY(r.err.startsWith("vandrel-item: "));
+        QCOMPARE(readAll(save), before);
+        QVERIFY(!QFile::exists(save + ".bak"));
     }
 
     void showAcceptsSaveSlot()

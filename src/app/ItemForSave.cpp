@@ -1,0 +1,80 @@
+#include "app/ItemForSave.h"
+
+#include "app/SavedItem.h"
+#include "itemfile/Formats.h"
+#include "itemfile/Reader.h"
+#include "itemfile/RecordCodec.h"
+#include "itemfile/SaveRange.h"
+#include "saves/ItemRules.h"
+#include "saves/SavedGame.h"
+
+#include <QFile>
+
+namespace vandrel::app {
+
+std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath)
+{
+    if (const auto reference = saveReferenceOf(itemPath)) {
+        const auto opened = saves::openSave(reference->save);
+        if (const QString* why = std::get_if<QString>(&opened))
+            return *why;
+        const auto& contents = std::get<saves::SaveContents>(opened);
+        const saves::SavedItem* item = saves::findSlot(contents, reference->slot);
+        if (!item)
+            return QStringLiteral("the save holds no item in this slot");
+        return SourceRecord{item->record, contents.hellfire};
+    }
+    const itemfile::FormatInfo* format = itemfile::formatOf(itemPath);
+    if (!format)
+        return QStringLiteral("not an item file (*.itm, *.hif, *.mif, *.die)");
+    QFile file(itemPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const QByteArray bytes = file.read(itemfile::MaxItemFileLength + 1);
+    if (bytes.size() < format->recordStart + format->recordLength)
+        return QStringLiteral("the file is too short to hold an item");
+    return SourceRecord{bytes.mid(format->recordStart, format->recordLength), !format->diablo};
+}
+
+ItemForSave itemForSave(Editor& ed, bool saveHellfire, bool portSave, const std::optional<SourceRecord>& source)
+{
+    ItemForSave out;
+    const bool itemHellfire = source ? source->hellfire : ed.s.ItemGame == Game::Hellfire;
+    ed.s.CancelSave = false;
+    if (!saveHellfire) {
+        itemfile::Check_SaveRange(ed);
+        if (ed.s.CancelSave) {
+            out.declined = true;
+            return out;
+        }
+    }
+    if (source && source->hellfire == saveHellfire) {
+        out.record = source->record;
+    } else {
+        ed.Check_Fields(QStringLiteral("None"));
+        ed.s.LoadingFields = 3;
+        auto own = itemfile::encodeRecord(ed, true);
+        auto converted = itemfile::encodeRecord(ed, saveHellfire);
+        ed.s.LoadingFields = 0;
+        if (const auto* error = std::get_if<itemfile::EncodeError>(&converted)) {
+            out.refusal = error->description;
+            return out;
+        }
+        const QByteArray& hellfireRecord = std::get<QByteArray>(own);
+        if (!saveHellfire && hellfireRecord.size() >= 372 && hellfireRecord.mid(saves::field::HellfireEffects, 4) != QByteArray(4, '\0')) {
+            out.refusal = QStringLiteral("the item has Hellfire effects, which a Diablo save cannot hold");
+            return out;
+        }
+        out.record = std::get<QByteArray>(converted);
+        if (itemHellfire != saveHellfire)
+            out.notes << QStringLiteral("converted from a %1 item to a %2 item")
+                             .arg(QLatin1String(itemHellfire ? "Hellfire" : "Diablo"), QLatin1String(saveHellfire ? "Hellfire" : "Diablo"));
+    }
+    if (portSave) {
+        char& flags = out.record[saves::field::PortFlags];
+        flags = char((flags & ~1) | (saveHellfire && itemHellfire ? 1 : 0));
+    }
+    return out;
+}
+
+} // namespace vandrel::app
