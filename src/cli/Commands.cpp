@@ -5,6 +5,7 @@
 #include "cli/DescriptionOutput.h"
 #include "cli/FieldsJson.h"
 #include "cli/FieldsText.h"
+#include "cli/GenerationCommands.h"
 #include "cli/HeadlessSession.h"
 #include "cli/PictureCommand.h"
 #include "cli/SaveCommands.h"
@@ -35,6 +36,10 @@ const char Usage[] =
     "       vandrel-item save extract SAVE SLOT -o OUT\n"
     "       vandrel-item save put [--to PLACE] [--replace] [--force] [--yes] [--dir DIR] [--json] SAVE ITEM\n"
     "       vandrel-item save remove [--force] [--json] SAVE SLOT\n"
+    "       vandrel-item regenerate [--game G] [--rules R] [--shareware] [--multiplayer] PACKED -o OUT\n"
+    "       vandrel-item verify [--game G] [--rules R] [--json] ITEM...\n"
+    "       vandrel-item generate --game G [--rules R] --source S --level L --base NAME [--prefix NAME]\n"
+    "                             [--suffix NAME] [--unique NAME] [--best] [--seconds N] [--seed N] -o OUT\n"
     "\n"
     "  show      read each item file as the editor does and print every field\n"
     "  describe  print the box the game shows for each item: its name, its lines\n"
@@ -48,6 +53,11 @@ const char Usage[] =
     "            to an item file (.itm for Diablo, .hif for Hellfire), byte for byte,\n"
     "            put an item into a single-player save or the port's stash, or take\n"
     "            one out (close the game first; see vandrel-item save for PLACE)\n"
+    "  regenerate  write the item the game rebuilds from a packed item (38 hex digits)\n"
+    "  verify    tell whether the game makes exactly this item from its own seed\n"
+    "  generate  search the seeds for an item the game makes as wished (S: dungeon,\n"
+    "            unique-monster, smith, premium, wirt, adria, pepin)\n"
+    "  G is diablo or hellfire; R is original or port (the port by default)\n"
     "\n"
     "  IN and FILE may name an item of a saved game as SAVE:SLOT, for example\n"
     "  single_0.sv:inventory/3 (body/head ... body/chest, inventory/N, belt/N, stash/N)\n"
@@ -65,7 +75,8 @@ const char Usage[] =
     "  --yes   answer Yes when saving a Diablo item the game would crash on (default: No)\n"
     "\n"
     "exit status: 0 done, 1 a file could not be read or written, 2 wrong command line,\n"
-    "             3 the save was declined at the Diablo range warning\n";
+    "             3 the save was declined at the Diablo range warning, 4 an item is not\n"
+    "             the one the game makes\n";
 
 void out(const QString& text)
 {
@@ -319,6 +330,12 @@ int run(const QStringList& arguments, const QString& programDir)
     }
     if (command == QLatin1String("picture"))
         return pictureCommand(arguments.mid(1), programDir);
+    if (command == QLatin1String("regenerate"))
+        return regenerateCommand(arguments.mid(1));
+    if (command == QLatin1String("verify"))
+        return verifyCommand(arguments.mid(1));
+    if (command == QLatin1String("generate"))
+        return generateCommand(arguments.mid(1));
     if (command == QLatin1String("save")) {
         const int status = runSave(arguments.mid(1), programDir);
         std::fflush(stdout);
