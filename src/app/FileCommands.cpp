@@ -29,8 +29,82 @@ QString proposedName(const QString& currentFileName)
     return name.left(name.size() - 4);
 }
 
+namespace {
+
+itemfile::SaveResult saveItemAs(Editor& ed)
+{
+    State& s = ed.s;
+    const auto saved = saveReferenceOf(s.CurrentFileName);
+    // An item from a saved game is offered the item file of its own game.
+    const bool diablo = saved ? s.ItemGame == Game::Diablo : itemfile::extensionOf(s.CurrentFileName) == QLatin1String("ITM");
+    s.CurrentFileType = diablo ? 3 : 2;
+    if (!ed.prompts)
+        return itemfile::SaveResult::Declined;
+    FileDialogRequest request;
+    request.fileName = saved ? proposedSavedItemName(*saved) : proposedName(s.CurrentFileName);
+    request.filter = QString::fromLatin1(SaveFilter);
+    request.filterIndex = s.CurrentFileType >= 1 && s.CurrentFileType <= 3 ? s.CurrentFileType : 2;
+    request.initialDir = s.SettingValues[data::SaveDirIndex];
+    QString path;
+    for (;;) {
+        const auto chosen = ed.prompts->saveFile(request);
+        if (!chosen || chosen->isEmpty())
+            return itemfile::SaveResult::Declined;
+        path = *chosen;
+        // A saved game chosen by mistake is refused before it becomes the
+        // current file, and the user picks again.
+        if (!itemfile::isGameArchive(path))
+            break;
+        itemfile::refuseGameArchive(ed, path);
+    }
+    s.CurrentFileName = path;
+    ed.f.Caption.setCaption(captionFor(path));
+    data::Set_SaveDir(ed, path);
+    data::Add_RecentFile(ed, path);
+    data::Show_RecentFiles(ed);
+    data::Save_Settings(ed);
+    return itemfile::Save_ItemFile(ed, path);
+}
+
+itemfile::SaveResult saveItem(Editor& ed)
+{
+    // An item from a saved game is never written back into the save.
+    if (ed.s.CurrentFileName.isEmpty() || itemfile::isReadOnlyFormat(ed.s.CurrentFileName)
+        || isSavedItemName(ed.s.CurrentFileName))
+        return saveItemAs(ed);
+    const itemfile::SaveResult result = itemfile::Save_ItemFile(ed, ed.s.CurrentFileName);
+    // The file has become a saved game: the item needs another name.
+    return result == itemfile::SaveResult::Refused ? saveItemAs(ed) : result;
+}
+
+// The name the question about unsaved changes gives the item.
+QString itemName(const QString& currentFileName)
+{
+    if (currentFileName.isEmpty())
+        return QStringLiteral("the new item");
+    if (const auto saved = saveReferenceOf(currentFileName))
+        return QFileInfo(saved->save).fileName() + QLatin1Char(':') + saved->slot;
+    return QFileInfo(currentFileName).fileName();
+}
+
+} // namespace
+
+bool Ask_SaveChanges(Editor& ed)
+{
+    if (!ed.itemChanged() || !ed.prompts)
+        return true;
+    const Answer answer = ed.message(QStringLiteral("Save changes to %1?").arg(itemName(ed.s.CurrentFileName)),
+                                     QStringLiteral("Vandrel"), MessageButtons::SaveDiscardCancel, MessageIcon::Question,
+                                     Answer::Save);
+    if (answer == Answer::Discard)
+        return true;
+    return answer == Answer::Save && saveItem(ed) == itemfile::SaveResult::Saved;
+}
+
 void New_Click(Editor& ed)
 {
+    if (!Ask_SaveChanges(ed))
+        return;
     ed.s.LoadingFields = 3;
     ed.s.CurrentFileName.clear();
     ed.f.Caption.setCaption(QStringLiteral("Vandrel"));
@@ -39,11 +113,13 @@ void New_Click(Editor& ed)
     ed.Reset_Fields();
     ed.freshSeeds();
     ed.s.LoadingFields = 0;
+    ed.setItemUnchanged();
 }
 
 void Load_Click(Editor& ed)
 {
-    Open_ItemFile(ed);
+    if (Ask_SaveChanges(ed))
+        Open_ItemFile(ed);
 }
 
 void Open_ItemFile(Editor& ed)
@@ -60,6 +136,8 @@ void Open_ItemFile(Editor& ed)
 
 void Reload_Click(Editor& ed)
 {
+    if (!Ask_SaveChanges(ed))
+        return;
     if (ed.s.CurrentFileName.isEmpty())
         Open_ItemFile(ed);
     else if (const auto saved = saveReferenceOf(ed.s.CurrentFileName))
@@ -70,39 +148,12 @@ void Reload_Click(Editor& ed)
 
 void Save_Click(Editor& ed)
 {
-    // An item from a saved game is never written back into the save.
-    if (ed.s.CurrentFileName.isEmpty() || itemfile::isReadOnlyFormat(ed.s.CurrentFileName)
-        || isSavedItemName(ed.s.CurrentFileName))
-        SaveAs_Click(ed);
-    else
-        itemfile::Save_ItemFile(ed, ed.s.CurrentFileName);
+    saveItem(ed);
 }
 
 void SaveAs_Click(Editor& ed)
 {
-    State& s = ed.s;
-    const auto saved = saveReferenceOf(s.CurrentFileName);
-    // An item from a saved game is offered the item file of its own game.
-    const bool diablo = saved ? s.ItemGame == Game::Diablo : itemfile::extensionOf(s.CurrentFileName) == QLatin1String("ITM");
-    s.CurrentFileType = diablo ? 3 : 2;
-    if (!ed.prompts)
-        return;
-    FileDialogRequest request;
-    request.fileName = saved ? proposedSavedItemName(*saved) : proposedName(s.CurrentFileName);
-    request.filter = QString::fromLatin1(SaveFilter);
-    request.filterIndex = s.CurrentFileType >= 1 && s.CurrentFileType <= 3 ? s.CurrentFileType : 2;
-    request.initialDir = s.SettingValues[data::SaveDirIndex];
-    const auto chosen = ed.prompts->saveFile(request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    const QString path = *chosen;
-    s.CurrentFileName = path;
-    ed.f.Caption.setCaption(captionFor(path));
-    data::Set_SaveDir(ed, path);
-    data::Add_RecentFile(ed, path);
-    data::Show_RecentFiles(ed);
-    data::Save_Settings(ed);
-    itemfile::Save_ItemFile(ed, path);
+    saveItemAs(ed);
 }
 
 void LastFile_Click(Editor& ed, int k)
@@ -113,7 +164,7 @@ void LastFile_Click(Editor& ed, int k)
     const QString path = ed.s.SettingValues[static_cast<size_t>(index)];
     if (!QFileInfo::exists(path))
         data::Remove_RecentFile(ed, index);
-    else
+    else if (Ask_SaveChanges(ed))
         itemfile::Load_ItemFile(ed, path);
 }
 

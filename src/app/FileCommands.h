@@ -15,6 +15,12 @@ void LastFile_Click(Editor& ed, int k); // recent entry k = 1..4
 void Exit_Click(Editor& ed);
 void About_Click(Editor& ed);
 
+// Before the item in the window is replaced or the window closes: when the
+// item was edited since it was read or saved, asks "Save changes to NAME?"
+// and saves it on Save.  False when the user cancelled or the save did not
+// happen; the caller then leaves everything as it is.
+bool Ask_SaveChanges(Editor& ed);
+
 inline constexpr char OpenFilter[] = "All Files (*.*)|*.*|Common Item Files (*.Itm;*.Hif)|*.Itm;*.Hif|"
                                      "Torvik's Item File (*.Mif)|*.Mif|Diablo Item Extracter Items (*.Die)|*.Die";
 inline constexpr char SaveFilter[] = "All Files (*.*)|*.*|Hellfire Item File (*.Hif)|*.Hif|Diablo Item File (*.Itm)|*.Itm";

@@ -1,5 +1,6 @@
 #include "app/SavedGameCommands.h"
 
+#include "app/FileCommands.h"
 #include "app/PicturePreview.h"
 #include "app/SavedItem.h"
 #include "data/Settings.h"
@@ -34,7 +35,7 @@ QStringList portSaveFolders()
 
 void OpenSavedItem_Click(Editor& ed)
 {
-    if (!ed.prompts)
+    if (!ed.prompts || !Ask_SaveChanges(ed))
         return;
     FileDialogRequest request;
     request.filter = QString::fromLatin1(SavedGameFilter);

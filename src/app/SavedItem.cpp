@@ -11,11 +11,12 @@ namespace vandrel::app {
 
 namespace {
 
-void failed(Editor& ed, const QString& description)
+// The window stays as it was, as after any read that fails.
+bool failed(Editor& ed, const QString& name, const QString& description)
 {
-    ed.f.Reload.setEnabled(false);
     ed.s.LoadingFields = 0;
-    ed.error(QStringLiteral("Error: ") + description);
+    ed.error(name, QStringLiteral("Error: ") + description);
+    return false;
 }
 
 } // namespace
@@ -45,36 +46,35 @@ std::optional<SaveReference> saveReferenceOf(const QString& path)
     return reference;
 }
 
-void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item)
+bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item)
 {
     const QString name = SaveReference{savePath, item.slot}.name();
     const itemfile::FormatInfo& format = savedRecordFormat(contents.hellfire);
     if (item.record.size() < format.recordLength)
-        return failed(ed, QStringLiteral("the record in %1 is too short.").arg(name));
+        return failed(ed, name, QStringLiteral("The record is too short."));
     ed.s.CurrentFileName = name;
     ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + name + QStringLiteral("]"));
     itemfile::Load_Record(ed, item.record, format);
+    return true;
 }
 
-void Load_SavedItem(Editor& ed, const SaveReference& reference)
+bool Load_SavedItem(Editor& ed, const SaveReference& reference)
 {
     const auto opened = saves::openSave(reference.save);
-    // The messages name no file: the caller shows the reference beside them.
     if (const QString* why = std::get_if<QString>(&opened))
-        return failed(ed, *why);
+        return failed(ed, reference.name(), *why);
     const auto& contents = std::get<saves::SaveContents>(opened);
     const saves::SavedItem* item = saves::findSlot(contents, reference.slot);
     if (!item)
-        return failed(ed, QStringLiteral("the save holds no item in this slot"));
-    Load_SavedItem(ed, reference.save, contents, *item);
+        return failed(ed, reference.name(), QStringLiteral("the save holds no item in this slot"));
+    return Load_SavedItem(ed, reference.save, contents, *item);
 }
 
-void Load_ItemFileOrSavedItem(Editor& ed, const QString& path)
+bool Load_ItemFileOrSavedItem(Editor& ed, const QString& path)
 {
     if (const auto saved = saveReferenceOf(path))
-        Load_SavedItem(ed, *saved);
-    else
-        itemfile::Load_ItemFile(ed, path);
+        return Load_SavedItem(ed, *saved);
+    return itemfile::Load_ItemFile(ed, path);
 }
 
 QString proposedSavedItemName(const SaveReference& reference)

@@ -36,14 +36,15 @@ inline bool isSavedItemName(const QString& currentFileName) { return saveReferen
 // file reader's own record decoding: a Diablo record as a Diablo item, a
 // Hellfire record as a Hellfire item.  The caption names the save and the
 // slot; the recent files and folders stay as they are.
-void Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item);
+bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item);
 
 // Opens the save and loads the slot; every failure is shown (without the
 // reference, which the caller names) and leaves the fields as they were.
-void Load_SavedItem(Editor& ed, const SaveReference& reference);
+bool Load_SavedItem(Editor& ed, const SaveReference& reference);
 
 // Reads what a path given by the user names: an item file, or SAVE:SLOT.
-void Load_ItemFileOrSavedItem(Editor& ed, const QString& path);
+// False when nothing was read.
+bool Load_ItemFileOrSavedItem(Editor& ed, const QString& path);
 
 // The name Save Item As proposes for an item from a save: the save's name and
 // the slot, as a file name ("single_0 inventory-3").

@@ -8,6 +8,7 @@
 #include "itemfile/Reader.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vandrel::app {
 
@@ -80,15 +81,16 @@ void recordLastIndices(Editor& ed)
     s.LastNameType = lastIndex(f.NameType1List);
 }
 
-// The whole command line is one path: blanks stay, quotes go.
-void openCommandLine(Editor& ed, QString commandLine)
+// The whole command line is one path, taken as given: the system hands the
+// program names whole, quotes and all.  It is made absolute, so that the
+// recent files find it again from any folder.
+void openCommandLine(Editor& ed, const QString& commandLine)
 {
     if (commandLine.isEmpty())
         return;
-    commandLine.remove(QLatin1Char('"'));
     static const QStringList readable{QStringLiteral("HIF"), QStringLiteral("MIF"), QStringLiteral("DIE"), QStringLiteral("ITM")};
     if (readable.contains(commandLine.right(3).toUpper()))
-        itemfile::Load_ItemFile(ed, commandLine);
+        itemfile::Load_ItemFile(ed, QFileInfo(commandLine).absoluteFilePath());
 }
 
 } // namespace
@@ -128,6 +130,7 @@ StartResult Form_Load(Editor& ed, const QString& commandLine)
     ed.Reset_Fields();
     ed.freshSeeds();
     s.LoadingFields = 0;
+    ed.setItemUnchanged();
 
     openCommandLine(ed, commandLine);
     return StartResult::Shown;
@@ -143,6 +146,12 @@ void wire(Editor& ed)
     editing::install(ed);
     auto& h = ed.hooks;
     Editor* e = &ed;
+    // Only what the user does counts: the program's own filling of the
+    // fields (start-up, a read, New Item, the writer) leaves the item as read.
+    ed.f.registry.onValueChange = [e] {
+        if (e->s.LoadingFields == 0)
+            e->f.Caption.setChanged(true);
+    };
     h.Load_Settings = [e] { data::Load_Settings(*e); };
     h.Save_Settings = [e] { data::Save_Settings(*e); };
     h.Show_RecentFiles = [e] { data::Show_RecentFiles(*e); };

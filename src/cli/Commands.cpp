@@ -208,23 +208,24 @@ bool load(HeadlessSession& session, const QString& file)
 {
     session.prompts().messages.clear();
     session.prompts().subject = file;
-    app::Load_ItemFileOrSavedItem(session.editor(), file);
-    return session.editor().f.Reload.enabled();
+    return app::Load_ItemFileOrSavedItem(session.editor(), file);
 }
 
 // Saves as the editor's Save Item As does; the outcome as an exit status.
 int save(HeadlessSession& session, const QString& target)
 {
-    Editor& ed = session.editor();
-    const qsizetype before = session.prompts().messages.size();
     session.prompts().subject = target;
-    itemfile::Save_ItemFile(ed, target);
-    if (ed.s.CancelSave)
+    switch (itemfile::Save_ItemFile(session.editor(), target)) {
+    case itemfile::SaveResult::Saved:
+        return ExitOk;
+    case itemfile::SaveResult::Declined:
         return ExitDeclined;
-    for (qsizetype i = before; i < session.prompts().messages.size(); ++i)
-        if (session.prompts().messages[i].title == QLatin1String("Error"))
-            return ExitFailed;
-    return ExitOk;
+    case itemfile::SaveResult::Refused:
+        return ExitUsage;
+    case itemfile::SaveResult::Failed:
+        break;
+    }
+    return ExitFailed;
 }
 
 // A batch writes some 4 KB an item; stdio's default buffer of the same size

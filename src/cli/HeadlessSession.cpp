@@ -30,7 +30,7 @@ Answer HeadlessPrompts::message(const MessageRequest& request)
 {
     messages.push_back(request);
     if (request.title == QLatin1String("Error"))
-        failureLine(subject, failureReason(request.text));
+        failureLine(request.file.isEmpty() ? subject : request.file, failureReason(request.text));
     else
         std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
     if (request.buttons == MessageButtons::YesNo)

@@ -82,8 +82,7 @@ int pictureCommand(const QStringList& args, const QString& programDir)
     if (!session.start())
         return ExitFailed;
     Editor& ed = session.editor();
-    app::Load_ItemFileOrSavedItem(ed, o->file);
-    if (!ed.f.Reload.enabled())
+    if (!app::Load_ItemFileOrSavedItem(ed, o->file))
         return ExitFailed; // the reader has said why
 
     // A folder on the command line is used for this run only; without one,

@@ -29,6 +29,15 @@ public:
     void add(Control* c) { m_controls.push_back(c); }
     const std::vector<Control*>& controls() const { return m_controls; }
 
+    // Called after the value of any field changed: a text, a chosen entry, a
+    // check.  What tells whether the item was edited listens here.
+    std::function<void()> onValueChange;
+    void valueChanged() const
+    {
+        if (onValueChange)
+            onValueChange();
+    }
+
 private:
     std::vector<Control*> m_controls;
 };
@@ -64,7 +73,7 @@ private:
 // A control that raises events to the edit handlers.
 class Field : public Control {
 public:
-    using Control::Control;
+    Field(ControlRegistry& reg, const char* name, Kind kind) : Control(reg, name, kind), m_registry(&reg) {}
 
     void on(Event e, std::function<void()> handler) { m_handlers[static_cast<size_t>(e)] = std::move(handler); }
     void raise(Event e) const
@@ -77,8 +86,12 @@ public:
     void click() const { raise(Event::Click); }
     void dropDown() const { raise(Event::DropDown); }
 
+protected:
+    void valueChanged() const { m_registry->valueChanged(); }
+
 private:
     std::array<std::function<void()>, 3> m_handlers;
+    const ControlRegistry* m_registry;
 };
 
 class TextField : public Field {
@@ -97,6 +110,7 @@ public:
             return;
         m_text = t;
         updated();
+        valueChanged();
         raise(Event::Change);
     }
 
@@ -156,8 +170,11 @@ public:
     {
         if (i < -1 || i >= count())
             return;
+        const bool changed = i != m_index;
         m_index = i;
         updated();
+        if (changed)
+            valueChanged();
         raise(Event::Click);
     }
 
@@ -182,6 +199,7 @@ public:
             return;
         m_value = v;
         updated();
+        valueChanged();
         raise(Event::Click);
     }
     // A user's click toggles the box; the box's Click follows its new value.
@@ -285,9 +303,21 @@ public:
         m_caption = c;
         updated();
     }
+    // Whether the item was edited since it was read, saved or made new: the
+    // window then shows " *" after the caption.
+    bool changed() const { return m_changed; }
+    void setChanged(bool changed)
+    {
+        if (changed == m_changed)
+            return;
+        m_changed = changed;
+        updated();
+    }
+    QString shown() const { return m_changed ? m_caption + QStringLiteral(" *") : m_caption; }
 
 private:
     QString m_caption;
+    bool m_changed = false;
 };
 
 } // namespace vandrel

@@ -49,6 +49,10 @@ struct Editor {
             call(listener);
     }
 
+    // Whether the item was edited since it was read, saved or made new.
+    bool itemChanged() const { return f.Caption.changed(); }
+    void setItemUnchanged() { f.Caption.setChanged(false); }
+
     // Calls a hook when one is wired; a missing one does nothing.
     static void call(const std::function<void()>& f)
     {
@@ -77,7 +81,13 @@ struct Editor {
             return defaultAnswer;
         return prompts->message({text, title, buttons, icon, defaultAnswer});
     }
+    Answer message(const MessageRequest& request) { return prompts ? prompts->message(request) : request.defaultAnswer; }
     void error(const QString& text) { message(text, QStringLiteral("Error")); }
+    // An error about one file, which the message names.
+    void error(const QString& file, const QString& text)
+    {
+        message({text, QStringLiteral("Error"), MessageButtons::Ok, MessageIcon::Exclamation, Answer::Ok, file});
+    }
 
     // A fresh seed value: a whole number from 1 to 255 as decimal text, drawn
     // from the program's one random sequence.

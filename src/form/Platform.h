@@ -15,8 +15,8 @@ namespace vandrel {
 // supply their own.
 
 enum class MessageIcon { None, Exclamation, Information, Question, Critical };
-enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class MessageButtons { Ok, OkCancel, YesNo, SaveDiscardCancel };
+enum class Answer { Ok, Cancel, Yes, No, Save, Discard };
 
 struct MessageRequest {
     QString text;
@@ -24,6 +24,9 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::Exclamation;
     Answer defaultAnswer = Answer::Ok;
+    // The file the message is about, "" for none: the window shows it under
+    // the text, the command line in front of the reason.
+    QString file = {};
 };
 
 struct FileDialogRequest {

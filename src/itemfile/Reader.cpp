@@ -23,7 +23,7 @@ Contents readWhole(const QString& path)
     // say so plainly (a batch reads thousands of files).
     if (!file.open(QIODevice::ReadOnly)) {
         if (QFileInfo(path).isDir())
-            return {{}, QStringLiteral("%1 is a folder, not a file.").arg(path)};
+            return {{}, QStringLiteral("This is a folder, not a file.")};
         return {{}, file.errorString()};
     }
     // Read one byte past the limit to tell "too long" without reading a
@@ -43,22 +43,22 @@ QString withArticle(QLatin1String extension)
     return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + extension;
 }
 
-void failed(Editor& ed, const QString& description)
+// A file that cannot be read leaves the window as it was, the current file
+// among it: a Save right after must not write over what was not read.
+bool failed(Editor& ed, const QString& path, const QString& description)
 {
-    ed.f.Reload.setEnabled(false);
     ed.s.LoadingFields = 0;
-    ed.error(QStringLiteral("Error: ") + description);
+    ed.error(path, description);
+    return false;
 }
 
 } // namespace
 
-void Load_ItemFile(Editor& ed, const QString& path)
+bool Load_ItemFile(Editor& ed, const QString& path)
 {
     if (path.isEmpty())
-        return;
+        return false;
 
-    ed.s.CurrentFileName = path;
-    ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + path + QStringLiteral("]"));
     if (ed.hooks.Set_LoadDir)
         ed.hooks.Set_LoadDir(path);
     if (ed.hooks.Add_RecentFile)
@@ -67,35 +67,31 @@ void Load_ItemFile(Editor& ed, const QString& path)
 
     const Contents contents = readWhole(path);
     if (!contents.error.isEmpty())
-        return failed(ed, contents.error);
+        return failed(ed, path, QStringLiteral("Error: ") + contents.error);
+    if (contents.bytes.size() <= 1)
+        return failed(ed, path, QStringLiteral("Error 035: File Contains No Data"));
 
-    if (contents.bytes.size() <= 1) {
-        ed.f.Reload.setEnabled(false);
-        ed.Reset_Fields();
-        ed.error(QStringLiteral("Error 035: File Contains No Data"));
-        return;
-    }
-
-    ed.s.LoadingFields = 1;
     const FormatInfo* format = formatOf(path);
     if (!format) {
-        ed.message(QStringLiteral("Error 043: Unknown File Type"), QStringLiteral("Error"), MessageButtons::OkCancel);
-        ed.f.Reload.setEnabled(false);
-        ed.s.LoadingFields = 0;
-        return;
+        ed.message({QStringLiteral("Error 043: Unknown File Type"), QStringLiteral("Error"), MessageButtons::OkCancel,
+                    MessageIcon::Exclamation, Answer::Ok, path});
+        return false;
     }
-    ed.s.CurrentFileType = format->fileType;
 
     // A short file is refused before anything is decoded, so the window never
     // holds half of one item and half of another.
     const qsizetype needed = format->recordStart + format->recordLength;
     if (contents.bytes.size() < needed)
-        return failed(ed, QStringLiteral("The file is too short for %1 item file: it has %2 bytes, the format needs %3.")
-                              .arg(withArticle(QLatin1String(format->extension)))
-                              .arg(contents.bytes.size())
-                              .arg(needed));
+        return failed(ed, path,
+                      QStringLiteral("Error: The file is too short for %1 item file: it has %2 bytes, the format needs %3.")
+                          .arg(withArticle(QLatin1String(format->extension)))
+                          .arg(contents.bytes.size())
+                          .arg(needed));
 
+    ed.s.CurrentFileName = path;
+    ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + path + QStringLiteral("]"));
     Load_Record(ed, QByteArrayView(contents.bytes).sliced(format->recordStart), *format);
+    return true;
 }
 
 void Load_Record(Editor& ed, QByteArrayView record, const FormatInfo& format)
@@ -113,6 +109,7 @@ void Load_Record(Editor& ed, QByteArrayView record, const FormatInfo& format)
 
     ed.s.LoadingFields = 0;
     f.Reload.setEnabled(true);
+    ed.setItemUnchanged();
 }
 
 } // namespace vandrel::itemfile

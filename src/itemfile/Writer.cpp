@@ -30,10 +30,9 @@ std::variant<QByteArray, ImageError> buildImage(Editor& ed, const QString& path)
     return header(hellfire) + std::get<QByteArray>(record);
 }
 
-QString writeOverStart(const QString& path, const QByteArray& image)
+QString writeItemFile(const QString& path, const QByteArray& image)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
+    if (QFileInfo(path).isDir())
         return QStringLiteral("%1 is a folder.").arg(path);
 
     QSaveFile out(path);
@@ -44,40 +43,44 @@ QString writeOverStart(const QString& path, const QByteArray& image)
         return out.errorString();
     if (out.write(image) != image.size())
         return out.errorString();
-
-    // Bytes past the image in an existing, longer file keep their values.
-    if (info.exists() && info.size() > image.size()) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly) || !old.seek(image.size()))
-            return old.errorString();
-        char buffer[64 * 1024];
-        qint64 n = 0;
-        while ((n = old.read(buffer, sizeof buffer)) > 0)
-            if (out.write(buffer, n) != n)
-                return out.errorString();
-        if (n < 0)
-            return old.errorString();
-    }
     if (!out.commit())
         return out.errorString();
     return {};
 }
 
-void Save_ItemFile(Editor& ed, const QString& path)
+bool isGameArchive(const QString& path)
+{
+    // Only a plain file is looked into: opening a pipe would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayView("MPQ\x1A", 4);
+}
+
+void refuseGameArchive(Editor& ed, const QString& path)
+{
+    ed.error(path, QStringLiteral("Error: This file is a saved game or a game archive; Vandrel never writes an item over one."));
+}
+
+SaveResult Save_ItemFile(Editor& ed, const QString& path)
 {
     const QString ext = extensionOf(path);
     ed.s.CancelSave = false;
     if (path.isEmpty())
-        return;
+        return SaveResult::Declined;
     if (isReadOnlyFormat(path)) {
         ed.error(QStringLiteral("Error: Vandrel does not write *.%1 files; save the item as a Diablo (*.Itm) or Hellfire (*.Hif) item file.")
                      .arg(path.right(3)));
-        return;
+        return SaveResult::Failed;
+    }
+    if (isGameArchive(path)) {
+        refuseGameArchive(ed, path);
+        return SaveResult::Refused;
     }
     if (ext != QLatin1String("HIF"))
         Check_SaveRange(ed);
     if (ed.s.CancelSave)
-        return;
+        return SaveResult::Declined;
 
     ed.Check_Fields(QStringLiteral("None"));
     ed.s.LoadingFields = 3;
@@ -86,11 +89,15 @@ void Save_ItemFile(Editor& ed, const QString& path)
     if (const auto* err = std::get_if<ImageError>(&image))
         failure = err->description;
     else
-        failure = writeOverStart(path, std::get<QByteArray>(image));
+        failure = writeItemFile(path, std::get<QByteArray>(image));
     ed.s.LoadingFields = 0;
-    if (!failure.isEmpty())
-        return ed.error(QStringLiteral("Error: ") + failure);
+    if (!failure.isEmpty()) {
+        ed.error(QStringLiteral("Error: ") + failure);
+        return SaveResult::Failed;
+    }
     ed.setItemGame(ext == QLatin1String("HIF") ? Game::Hellfire : Game::Diablo);
+    ed.setItemUnchanged();
+    return SaveResult::Saved;
 }
 
 } // namespace vandrel::itemfile

@@ -137,7 +137,7 @@ void bindMenu(MenuEntry& entry, QAction* action, bool hasCommand)
 
 void bindCaption(WindowCaption& caption, QWidget* window)
 {
-    attachView(caption, [&caption, window] { window->setWindowTitle(caption.caption()); });
+    attachView(caption, [&caption, window] { window->setWindowTitle(caption.shown()); });
 }
 
 } // namespace vandrel::ui

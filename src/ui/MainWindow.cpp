@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "app/FileCommands.h"
 #include "ui/AboutBox.h"
 #include "ui/Bindings.h"
 #include "ui/GameDataMenu.h"
@@ -358,6 +359,10 @@ void frmMain::centreOnScreen()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     // The close box and File, Exit both end here; the settings are saved once.
+    if (!m_unloaded && !app::Ask_SaveChanges(*m_ed)) {
+        event->ignore();
+        return;
+    }
     if (!m_unloaded) {
         m_unloaded = true;
         app::Form_Unload(*m_ed);

@@ -32,6 +32,8 @@ QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
         return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::SaveDiscardCancel:
+        return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -47,6 +49,10 @@ QMessageBox::StandardButton buttonOf(Answer answer)
         return QMessageBox::Yes;
     case Answer::No:
         return QMessageBox::No;
+    case Answer::Save:
+        return QMessageBox::Save;
+    case Answer::Discard:
+        return QMessageBox::Discard;
     }
     return QMessageBox::Ok;
 }
@@ -62,6 +68,10 @@ Answer answerOf(QMessageBox::StandardButton button, MessageButtons buttons)
         return Answer::No;
     case QMessageBox::Cancel:
         return Answer::Cancel;
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
     default:
         // Closed without a button: the box's way out.
         return buttons == MessageButtons::Ok ? Answer::Ok : buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel;
@@ -72,8 +82,10 @@ Answer answerOf(QMessageBox::StandardButton button, MessageButtons buttons)
 
 Answer showMessageBox(QWidget* parent, const MessageRequest& request)
 {
-    QMessageBox box(iconOf(request.icon), request.title, QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
-                    buttonsOf(request.buttons), parent);
+    QString text = QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (!request.file.isEmpty())
+        text += QStringLiteral("\n\n") + request.file;
+    QMessageBox box(iconOf(request.icon), request.title, text, buttonsOf(request.buttons), parent);
     box.setTextFormat(Qt::PlainText);
     if (box.button(buttonOf(request.defaultAnswer)))
         box.setDefaultButton(buttonOf(request.defaultAnswer));

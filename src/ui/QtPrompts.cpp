@@ -6,24 +6,40 @@
 
 namespace vandrel::ui {
 
+namespace {
+
+// Once a dialog has closed, the keyboard belongs to the main window again,
+// whichever window the dialog was opened from: its menus and shortcuts work
+// at once, without a click.
+template <class T> T returningFocus(QWidget* window, T result)
+{
+    if (window && window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+    return result;
+}
+
+} // namespace
+
 Answer QtPrompts::message(const MessageRequest& request)
 {
-    return showMessageBox(m_window, request);
+    return returningFocus(m_window, showMessageBox(m_window, request));
 }
 
 std::optional<QString> QtPrompts::openFile(const FileDialogRequest& request)
 {
-    return runFileDialog(m_window, request, QFileDialog::AcceptOpen);
+    return returningFocus(m_window, runFileDialog(m_window, request, QFileDialog::AcceptOpen));
 }
 
 std::optional<QString> QtPrompts::saveFile(const FileDialogRequest& request)
 {
-    return runFileDialog(m_window, request, QFileDialog::AcceptSave);
+    return returningFocus(m_window, runFileDialog(m_window, request, QFileDialog::AcceptSave));
 }
 
 std::optional<int> QtPrompts::pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items)
 {
-    return SavedItemDialog::pick(m_window, saveName, items);
+    return returningFocus(m_window, SavedItemDialog::pick(m_window, saveName, items));
 }
 
 void QtPrompts::showAbout()

@@ -1,4 +1,5 @@
 #include "app/FileCommands.h"
+#include "app/SavedGameCommands.h"
 #include "data/Settings.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
@@ -7,6 +8,9 @@
 
 #include <QFileInfo>
 #include <QTest>
+
+#include <functional>
+#include <map>
 
 using namespace vandrel;
 using vandrel::test::RecordBuilder;
@@ -162,6 +166,7 @@ private slots:
         ed.prompts.openAnswers = {file};
         app::Load_Click(*ed);
         ed->f.MinDamage.setText("77");
+        ed.prompts.answers = {Answer::Discard};
         app::Reload_Click(*ed);
         QCOMPARE(ed.prompts.openRequests.size(), 2);
         QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("4"));
@@ -187,6 +192,135 @@ private slots:
         QCOMPARE(ed.prompts.messages.size(), 1);
         QVERIFY(ed.prompts.messages.first().text.startsWith(QStringLiteral("Error 037: File Not Found.")));
         QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("1"));
+    }
+
+    // The caption marks an item edited since it was read, saved or made new;
+    // the program's own filling of the fields does not count.
+    void theCaptionMarksAnEditedItem()
+    {
+        StartedEditor ed;
+        QVERIFY(!ed->itemChanged());
+        const QString file = ed.writeFile("sword.itm", RecordBuilder().int32(204, 4).itm());
+        itemfile::Load_ItemFile(*ed, file);
+        QCOMPARE(ed->f.Caption.shown(), "Vandrel - [" + file + "]");
+        ed->f.Graphic.setIndex(ed->f.Graphic.index()); // picked again: no change
+        QVERIFY(!ed->itemChanged());
+        ed->f.Infra.toggle();
+        QCOMPARE(ed->f.Caption.shown(), "Vandrel - [" + file + "] *");
+        itemfile::Save_ItemFile(*ed, file);
+        QVERIFY(!ed->itemChanged());
+        ed->f.MinDamage.setText("5");
+        QVERIFY(ed->itemChanged());
+        ed.prompts.answers = {Answer::Discard};
+        app::New_Click(*ed);
+        QCOMPARE(ed->f.Caption.shown(), QStringLiteral("Vandrel"));
+        ed->f.ItemTypeList.setIndex(3);
+        QVERIFY(ed->itemChanged());
+        itemfile::Load_ItemFile(*ed, file);
+        QVERIFY(!ed->itemChanged());
+    }
+
+    // Every command that replaces an edited item asks first: Cancel leaves
+    // the item and the file as they are, Discard goes on, Save saves first.
+    void anEditedItemIsNotReplacedWithoutAQuestion_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        const QStringList commands{"New", "Load", "Reload", "Recent", "Saved game"};
+        for (const QString& command : commands)
+            for (const Answer answer : {Answer::Cancel, Answer::Discard, Answer::Save})
+                QTest::addRow("%s, %s", qPrintable(command),
+                              answer == Answer::Cancel ? "cancel" : answer == Answer::Discard ? "discard" : "save")
+                    << command << int(answer);
+    }
+    void anEditedItemIsNotReplacedWithoutAQuestion()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        StartedEditor ed;
+        const QByteArray original = RecordBuilder().int32(204, 4).itm();
+        const QString file = ed.writeFile("sword.itm", original);
+        const QString other = ed.writeFile("other.itm", RecordBuilder().int32(204, 8).itm());
+        itemfile::Load_ItemFile(*ed, other);
+        itemfile::Load_ItemFile(*ed, file);
+        ed->f.MinDamage.setText("5");
+
+        ed.prompts.messages.clear();
+        ed.prompts.answers = {Answer(answer)};
+        ed.prompts.openAnswers = {command == "Saved game" ? std::nullopt : std::optional(other)};
+        const std::map<QString, std::function<void()>> run{
+            {"New", [&] { app::New_Click(*ed); }},
+            {"Load", [&] { app::Load_Click(*ed); }},
+            {"Reload", [&] { app::Reload_Click(*ed); }},
+            {"Recent", [&] { app::LastFile_Click(*ed, 2); }},
+            {"Saved game", [&] { app::OpenSavedItem_Click(*ed); }},
+        };
+        run.at(command)();
+
+        QCOMPARE(ed.prompts.messages.size(), 1);
+        const MessageRequest& question = ed.prompts.messages.first();
+        QCOMPARE(question.text, QStringLiteral("Save changes to sword.itm?"));
+        QCOMPARE(question.buttons, MessageButtons::SaveDiscardCancel);
+        QCOMPARE(question.title, QStringLiteral("Vandrel"));
+        if (Answer(answer) == Answer::Cancel) {
+            QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("5"));
+            QVERIFY(ed->itemChanged());
+            QCOMPARE(ed->s.CurrentFileName, file);
+            QVERIFY(ed.prompts.openRequests.isEmpty());
+        } else if (command == "Saved game") {
+            QCOMPARE(ed.prompts.openRequests.size(), 1);
+        } else {
+            const QString now = command == "New" ? QString() : command == "Reload" ? file : other;
+            QCOMPARE(ed->s.CurrentFileName, now);
+            QVERIFY(!ed->itemChanged());
+        }
+        QCOMPARE(ed.readFile("sword.itm").mid(32 + 204, 1), Answer(answer) == Answer::Save ? QByteArray("\x05") : QByteArray("\x04"));
+    }
+
+    // Save answered, the command goes on only once the item is saved.
+    void aSaveThatDoesNotHappenStopsTheCommand()
+    {
+        StartedEditor ed;
+        ed->f.MinDamage.setText("5");
+        ed.prompts.answers = {Answer::Save};
+        ed.prompts.saveAnswers = {std::nullopt}; // a new item: Save As, cancelled
+        app::New_Click(*ed);
+        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("5"));
+
+        ed->f.Graphic.setIndex(200); // Diablo has no such graphic
+        ed.prompts.answers = {Answer::Save, Answer::No};
+        ed.prompts.saveAnswers = {ed.path("crash.itm")};
+        app::New_Click(*ed);
+        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("5"));
+        QVERIFY(!QFileInfo::exists(ed.path("crash.itm")));
+        QVERIFY(ed->itemChanged());
+    }
+
+    // A saved game chosen in Save As is refused, and the dialog comes again;
+    // Save over a file that has become one goes to Save As.
+    void noItemIsSavedOverASavedGame()
+    {
+        StartedEditor ed;
+        const QByteArray save = QByteArray("MPQ\x1A", 4) + QByteArray(300, 's');
+        const QString archive = ed.writeFile("single_0.sv", save);
+        const QString target = ed.path("sword.itm");
+        ed.prompts.saveAnswers = {archive, target};
+        app::SaveAs_Click(*ed);
+        QCOMPARE(ed.prompts.saveRequests.size(), 2);
+        QCOMPARE(ed.prompts.messages.size(), 1);
+        QCOMPARE(ed.prompts.messages.first().title, QStringLiteral("Error"));
+        QCOMPARE(ed.prompts.messages.first().file, archive);
+        QCOMPARE(ed.readFile("single_0.sv"), save);
+        QCOMPARE(ed->s.CurrentFileName, target);
+        QCOMPARE(QFileInfo(target).size(), 400);
+        QVERIFY(!ed.settings.values.values().contains(archive));
+
+        ed.writeFile("sword.itm", save);
+        ed.prompts.saveAnswers = {std::nullopt};
+        app::Save_Click(*ed);
+        QCOMPARE(ed.prompts.messages.size(), 2);
+        QCOMPARE(ed.prompts.saveRequests.size(), 3);
+        QCOMPARE(ed.readFile("sword.itm"), save);
     }
 
     // Closing saves the settings; the next start finds the same list and

@@ -134,6 +134,7 @@ private slots:
         QCOMPARE(ed.readFile(QStringLiteral("single_0.sv")), before);
 
         ed->f.MinDamage.setText(QStringLiteral("99"));
+        ed.prompts.answers = {Answer::Discard};
         app::Reload_Click(*ed);
         QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("3"));
     }

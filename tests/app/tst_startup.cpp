@@ -1,6 +1,7 @@
 #include "support/RecordBuilder.h"
 #include "support/StartedEditor.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vandrel;
@@ -96,37 +97,49 @@ private slots:
         QCOMPARE(ed->f.SpellGraphic.visible(), found);
     }
 
-    // The whole command line is one path; quotes go, blanks stay.
+    // The whole command line is one path, taken as given (quotes are part
+    // of a name), made absolute; another extension is ignored.
     void commandLine_data()
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("commandLine"); // %1 = the folder
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("quoted, with blanks") << "my sword.itm" << "\"%1/my sword.itm\"" << true;
-        QTest::newRow("mixed case extension") << "a.Itm" << "%1/a.Itm" << true;
-        QTest::newRow("hif") << "a.hif" << "%1/a.hif" << true;
-        QTest::newRow("other extension") << "a.txt" << "%1/a.txt" << false;
-        QTest::newRow("two paths are one") << "a.itm" << "%1/a.itm %1/a.itm" << true;
+        QTest::addColumn<QString>("tried");       // the path read, "" when none
+        QTest::newRow("blanks") << "my sword.itm" << "%1/my sword.itm" << "%1/my sword.itm";
+        QTest::newRow("quotes in the name") << "Schwert \"\u00dcber\".itm" << "%1/Schwert \"\u00dcber\".itm"
+                                            << "%1/Schwert \"\u00dcber\".itm";
+        QTest::newRow("relative") << "a.itm" << "a.itm" << "%1/a.itm";
+        QTest::newRow("mixed case extension") << "a.Itm" << "%1/a.Itm" << "%1/a.Itm";
+        QTest::newRow("hif") << "a.hif" << "%1/a.hif" << "%1/a.hif";
+        QTest::newRow("other extension") << "a.txt" << "%1/a.txt" << "";
+        QTest::newRow("two paths are one") << "a.itm" << "%1/a.itm %1/a.itm" << "%1/a.itm %1/a.itm";
     }
     void commandLine()
     {
         QFETCH(QString, fileName);
         QFETCH(QString, commandLine);
-        QFETCH(bool, opened);
+        QFETCH(QString, tried);
         StartedEditor ed;
         const RecordBuilder item = RecordBuilder().int32(204, 33);
-        ed.writeFile(fileName, fileName.endsWith("hif") ? item.hif() : item.itm());
-        const QString line = commandLine.arg(ed.dir.path());
-        QCOMPARE(app::Form_Load(*ed, line), app::StartResult::Shown);
-        const QString path = QString(line).remove('"');
-        if (opened) {
-            QCOMPARE(ed->s.CurrentFileName, path);
-        } else {
+        ed.writeFile(QString::fromUtf8(fileName.toUtf8()), fileName.endsWith("hif") ? item.hif() : item.itm());
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(ed.dir.path());
+        const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        QCOMPARE(app::Form_Load(*ed, commandLine.arg(ed.dir.path())), app::StartResult::Shown);
+        const QString path = tried.arg(ed.dir.path());
+        if (tried.isEmpty()) {
             QCOMPARE(ed->s.CurrentFileName, QString());
             QVERIFY(ed.prompts.messages.isEmpty());
-        }
-        if (opened && !line.contains(' ' + ed.dir.path()))
+        } else if (QFileInfo::exists(path)) {
+            QCOMPARE(ed->s.CurrentFileName, path);
             QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("33"));
+            QCOMPARE(ed.settings.values.value("File1"), QString()); // kept at the close
+            QCOMPARE(ed->s.SettingValues[2], path);
+        } else {
+            // Not read: the message names the file, the window stays as it was.
+            QCOMPARE(ed.prompts.messages.size(), 1);
+            QCOMPARE(ed.prompts.messages.first().file, path);
+            QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel"));
+        }
     }
 };
 

@@ -41,6 +41,9 @@ private slots:
         QTemporaryDir dir;
         const QString hif = dir.filePath("sword.hif"), itm = dir.filePath("back.itm");
         QCOMPARE(runCli({"convert", Examples + "/Short Sword.itm", hif}).status, 0);
+        QFile longer(itm); // written over: nothing of it is left past the item
+        QVERIFY(longer.open(QIODevice::WriteOnly) && longer.write(QByteArray(5000, 'x')) == 5000);
+        longer.close();
         QCOMPARE(runCli({"convert", hif, itm}).status, 0);
         QCOMPARE(contents(itm), contents(Examples + "/Short Sword.itm"));
         QCOMPARE(contents(hif).left(18), QByteArray("HELLFIRE ITEM FILE"));
@@ -149,6 +152,26 @@ private slots:
             QCOMPARE(err, line + reason.arg(out) + "\n");
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
         QVERIFY(r.out.contains("== ")); // the item itself was read and edited
+    }
+
+    // An item is never written over a saved game: one line names it, the
+    // status is 2, and the save is as it was.
+    void savedGamesAreRefused()
+    {
+        QTemporaryDir dir;
+        const QByteArray save = QByteArray("MPQ\x1A", 4) + QByteArray(318000, 's');
+        const QString sv = dir.filePath("single_0.sv");
+        QFile f(sv);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(save) == save.size());
+        f.close();
+        for (const QStringList& args : {QStringList{"convert", Examples + "/Short Sword.itm", sv},
+                                        QStringList{"edit", Examples + "/Short Sword.itm", "--set", "MinDamage=5", "-o", sv}}) {
+            const auto r = runCli(args);
+            QCOMPARE(r.status, 2);
+            QCOMPARE(QString::fromUtf8(r.err),
+                     "vandrel-item: " + sv + ": This file is a saved game or a game archive; Vandrel never writes an item over one.\n");
+            QCOMPARE(contents(sv), save);
+        }
     }
 
     void anUnreadableItemIsNotEdited()

@@ -183,14 +183,19 @@ private slots:
         QCOMPARE(ed->f.Key4.text(), QStringLiteral("3"));
     }
 
-    // Every failure is shown, disables Reload, leaves the fields as they were
-    // and lets the handlers work again; the path is still the current file.
+    // Every failure is shown, naming the file, and leaves the window as it
+    // was: the fields, the current file, the caption and Reload; the handlers
+    // work again afterwards.
     void failures_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("contents"); // null: no such file
+        QTest::addColumn<QByteArray>("contents"); // null: no such file; "/": a folder
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "gone.itm" << QByteArray() << "Error: ";
+        QTest::newRow("missing") << "gone.itm" << QByteArray() << "Error: No such file or directory";
+        QTest::newRow("folder") << "folder.itm" << QByteArray("/") << "Error: This is a folder, not a file.";
+        QTest::newRow("empty") << "a.itm" << QByteArray("") << "Error 035: File Contains No Data";
+        QTest::newRow("one byte") << "a.hif" << QByteArray("x") << "Error 035: File Contains No Data";
+        QTest::newRow("empty txt") << "a.txt" << QByteArray("") << "Error 035: File Contains No Data";
         QTest::newRow("too short") << "short.itm" << QByteArray(2, 'x') << "Error: The file is too short";
         QTest::newRow("hif one short") << "short.hif" << QByteArray(399, 'x') << "Error: The file is too short";
         QTest::newRow("mif short") << "short.mif" << QByteArray(393, 'x') << "Error: The file is too short";
@@ -203,53 +208,33 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(QString, message);
         StartedEditor ed;
-        itemfile::Load_ItemFile(*ed, ed.writeFile(QStringLiteral("good.itm"), RecordBuilder().int32(204, 17).itm()));
-        QVERIFY(ed->f.Reload.enabled());
-        const QString path = contents.isNull() ? ed.path(name) : ed.writeFile(name, contents);
-        itemfile::Load_ItemFile(*ed, path);
+        const QString good = ed.writeFile(QStringLiteral("good.itm"), RecordBuilder().int32(204, 17).itm());
+        itemfile::Load_ItemFile(*ed, good);
+        ed->f.Key7.setText("abc"); // an edit, not yet repaired
+        QString path = ed.path(name);
+        if (contents == "/")
+            QDir(ed.dir.path()).mkdir(name);
+        else if (!contents.isNull())
+            ed.writeFile(name, contents);
+        QVERIFY(!itemfile::Load_ItemFile(*ed, path));
 
         QCOMPARE(ed.prompts.messages.size(), 1);
         const MessageRequest& m = ed.prompts.messages.first();
         QVERIFY2(m.text.startsWith(message), qPrintable(m.text));
+        QCOMPARE(m.file, path);
         QCOMPARE(m.title, QStringLiteral("Error"));
         QCOMPARE(m.icon, MessageIcon::Exclamation);
-        QCOMPARE(m.buttons, name.endsWith(".txt") ? MessageButtons::OkCancel : MessageButtons::Ok);
+        QCOMPARE(m.buttons, name == "notes.txt" ? MessageButtons::OkCancel : MessageButtons::Ok);
         QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("17"));
-        QVERIFY(!ed->f.Reload.enabled());
+        QCOMPARE(ed->f.Key7.text(), QStringLiteral("abc"));
+        QVERIFY(ed->itemChanged());
+        QVERIFY(ed->f.Reload.enabled());
         QCOMPARE(ed->s.LoadingFields, 0);
-        QCOMPARE(ed->s.CurrentFileName, path);
-        QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [") + path + "]");
-    }
-
-    void aFolderIsNotAnItemFile()
-    {
-        StartedEditor ed;
-        QDir(ed.dir.path()).mkdir(QStringLiteral("folder.itm"));
-        itemfile::Load_ItemFile(*ed, ed.path(QStringLiteral("folder.itm")));
-        QCOMPARE(ed.prompts.messages.size(), 1);
-        QCOMPARE(ed.prompts.messages.first().text, "Error: " + ed.path(QStringLiteral("folder.itm")) + " is a folder, not a file.");
-        QVERIFY(!ed->f.Reload.enabled());
-    }
-
-    void fileWithoutDataResetsTheItem_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("size");
-        QTest::newRow("empty itm") << "a.itm" << 0;
-        QTest::newRow("one byte hif") << "a.hif" << 1;
-        QTest::newRow("empty txt") << "a.txt" << 0;
-    }
-    void fileWithoutDataResetsTheItem()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, size);
-        StartedEditor ed;
-        itemfile::Load_ItemFile(*ed, ed.writeFile(QStringLiteral("good.itm"), RecordBuilder().int32(204, 17).itm()));
-        itemfile::Load_ItemFile(*ed, ed.writeFile(name, QByteArray(size, 'x')));
-        QCOMPARE(ed.prompts.texts(), QStringList{QStringLiteral("Error 035: File Contains No Data")});
-        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("0"));
-        QCOMPARE(ed->f.IDName.text(), QStringLiteral(" "));
-        QVERIFY(!ed->f.Reload.enabled());
+        QCOMPARE(ed->s.CurrentFileName, good);
+        QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [") + good + "]");
+        QCOMPARE(ed->s.SettingValues[2], path); // the recent files take it all the same
+        ed->f.MinDamage.click();
+        QCOMPARE(ed->f.Key7.text(), QStringLiteral("0"));
     }
 
     void emptyPathChangesNothing()

@@ -163,17 +163,55 @@ private slots:
         QCOMPARE(ed.readFile(QStringLiteral("a.itm")).mid(32 + 368), QByteArray());
     }
 
-    void overwritingKeepsWhatLiesPastTheImage()
+    // An item saved over any file leaves exactly the item: nothing of a
+    // longer file survives past it.
+    void anItemSavedOverAFileIsExactlyTheItem()
     {
         StartedEditor ed;
-        ed.writeFile(QStringLiteral("long.itm"), QByteArray(500, 'L'));
-        ed.writeFile(QStringLiteral("short.itm"), QByteArray(368, 'S'));
-        itemfile::Save_ItemFile(*ed, ed.path(QStringLiteral("long.itm")));
-        itemfile::Save_ItemFile(*ed, ed.path(QStringLiteral("short.itm")));
-        const QByteArray longFile = ed.readFile(QStringLiteral("long.itm"));
-        QCOMPARE(longFile.size(), 500);
-        QCOMPARE(longFile.mid(400), QByteArray(100, 'L'));
-        QCOMPARE(longFile.left(400), ed.readFile(QStringLiteral("short.itm")));
+        itemfile::Save_ItemFile(*ed, ed.path(QStringLiteral("fresh.itm")));
+        const QByteArray item = ed.readFile(QStringLiteral("fresh.itm"));
+        QCOMPARE(item.size(), 400);
+        for (const int size : {368, 401, 500, 5000}) {
+            const QString name = QStringLiteral("old%1.itm").arg(size);
+            ed.writeFile(name, QByteArray(size, 'L'));
+            itemfile::Save_ItemFile(*ed, ed.path(name));
+            QCOMPARE(ed.readFile(name), item);
+        }
+    }
+
+    // Nothing is written over a saved game or a game archive, whatever its
+    // name; a file that merely begins like one is an ordinary file.
+    void savedGamesAreNeverWrittenOver_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        const QByteArray archive = QByteArray("MPQ\x1A", 4) + QByteArray(600, 's');
+        QTest::newRow("saved game") << "single_0.sv" << archive << true;
+        QTest::newRow("archive named as an item") << "hero.itm" << archive << true;
+        QTest::newRow("Hellfire target") << "hero.hif" << archive << true;
+        QTest::newRow("signature only") << "four.itm" << QByteArray("MPQ\x1A", 4) << true;
+        QTest::newRow("not the signature") << "mpq.itm" << QByteArray("MPQ!") + QByteArray(600, 's') << false;
+    }
+    void savedGamesAreNeverWrittenOver()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        StartedEditor ed;
+        const QString path = ed.writeFile(target, bytes);
+        const itemfile::SaveResult result = itemfile::Save_ItemFile(*ed, path);
+        if (!refused) {
+            QCOMPARE(result, itemfile::SaveResult::Saved);
+            QCOMPARE(ed.readFile(target).size(), 400);
+            return;
+        }
+        QCOMPARE(result, itemfile::SaveResult::Refused);
+        QCOMPARE(ed.readFile(target), bytes);
+        QCOMPARE(ed.prompts.messages.size(), 1);
+        QCOMPARE(ed.prompts.messages.first().title, QStringLiteral("Error"));
+        QCOMPARE(ed.prompts.messages.first().file, path);
+        QCOMPARE(QDir(ed.dir.path()).entryList(QDir::Files).size(), 2); // the target and the data file
     }
 
     void warningTexts_data()

@@ -119,7 +119,7 @@ inline QStringList disagreements(ui::frmMain& window)
         if (!same)
             out << c->name();
     }
-    if (window.windowTitle() != window.editor().f.Caption.caption())
+    if (window.windowTitle() != window.editor().f.Caption.shown())
         out << QStringLiteral("Caption");
     return out;
 }

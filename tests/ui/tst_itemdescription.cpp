@@ -75,7 +75,9 @@ private slots:
         QVERIFY(!win->findChild<QWidget*>("UniqueBox")->isVisible());
 
         // It closes with the editor.
+        NextDialog<QMessageBox> discard([](QMessageBox* b) { b->button(QMessageBox::Discard)->click(); });
         w.window->close();
+        QCOMPARE(discard.shown(), 1);
         QVERIFY(!win->isVisible());
     }
 

@@ -254,7 +254,9 @@ private slots:
         QCOMPARE(anyDialog.shown(), 1);
         QCOMPARE(m_w->ed().s.CurrentFileType, std::int16_t(2)); // Save As ran
         QVERIFY(m_w->show()); // the desktop activates the window again after a dialog
+        NextDialog<QMessageBox> discard([](QMessageBox* b) { b->button(QMessageBox::Discard)->click(); });
         QTest::keyClick(list, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(discard.shown(), 1); // the name was cut
         QVERIFY(!m_w->window->isVisible());
         QVERIFY(QFile::exists(m_env->settingsFile()));
     }
@@ -264,14 +266,19 @@ private slots:
         Editor& ed = m_w->ed();
         const QString fresh = ed.f.UIDName.text();
         ed.f.UIDName.setText("changed");
+        NextDialog<QMessageBox> discard([](QMessageBox* b) { b->button(QMessageBox::Discard)->click(); });
         QTest::keyClick(m_w->window.get(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(ed.f.UIDName.text(), fresh);
+        QVERIFY(QTest::qWaitForWindowActive(m_w->window.get())); // back from the question
 
         ed.f.UIDName.setText("changed again");
+        NextDialog<QMessageBox> discardAgain([](QMessageBox* b) { b->button(QMessageBox::Discard)->click(); });
         QTest::keyClick(m_w->window.get(), Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_N);
         QCOMPARE(ed.f.UIDName.text(), fresh);
+        QCOMPARE(discard.shown() + discardAgain.shown(), 2);
+        QVERIFY(QTest::qWaitForWindowActive(m_w->window.get()));
 
         NextDialog<QFileDialog> open([](QFileDialog* d) { d->reject(); });
         QTest::keyClick(m_w->window.get(), Qt::Key_O, Qt::ControlModifier);

@@ -63,12 +63,12 @@ private slots:
     }
     void cleanup() { m_w.reset(); }
 
-    // The arguments joined by blanks are one path; its quotes go.
+    // The arguments joined by blanks are one path.
     void aFileNamedOnTheCommandLineOpens()
     {
         QDir(m_w->dir.path()).mkdir("my items");
         const QString path = m_w->example("Short Sword.itm", "my items/Short Sword.itm");
-        QCOMPARE(m_w->start('"' + path + '"'), app::StartResult::Shown);
+        QCOMPARE(m_w->start(path), app::StartResult::Shown);
         QCOMPARE(m_w->window->windowTitle(), "Vandrel - [" + path + "]");
         QCOMPARE(m_w->widget<QLineEdit>("IDName")->text(), QString("Short Sword"));
         QCOMPARE(m_w->widget<QComboBox>("Graphic")->currentText(), QString("64 - Short Sword / Sword"));
@@ -169,7 +169,9 @@ private slots:
         QCOMPARE(noDialog.shown(), 0);
         QTest::keyClicks(damage, "9");
         QCOMPARE(damage->text(), QString("79"));
+        NextDialog<QMessageBox> discard([](QMessageBox* b) { b->button(QMessageBox::Discard)->click(); });
         QTest::keyClick(m_w->window.get(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(discard.shown(), 1);
         QCOMPARE(damage->text(), QString("7"));
         QCOMPARE(disagreements(*m_w->window), QStringList());
         QCOMPARE(readAll(original).size(), readAll(copy).size());
@@ -327,6 +329,39 @@ private slots:
         QTest::keyClick(other.window.get(), Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!other.window->isVisible());
         QVERIFY(QFile::exists(m_env->settingsFile()));
+    }
+
+    // An edit shows as " *" after the caption; closing the window asks
+    // before the edit is lost, and Cancel keeps it open.
+    void closingAnEditedItemAsks()
+    {
+        const QString sword = m_w->example("Short Sword.itm", "sword.itm");
+        QCOMPARE(m_w->start(sword), app::StartResult::Shown);
+        QVERIFY(m_w->show());
+        m_w->ed().f.Tab5.selectPage(0);
+        auto* damage = m_w->widget<QLineEdit>("MinDamage");
+        damage->setFocus();
+        QTest::keyClicks(damage, "7");
+        QCOMPARE(m_w->window->windowTitle(), "Vandrel - [" + sword + "] *");
+
+        MessageSeen seen;
+        NextDialog<QMessageBox> cancel([&](QMessageBox* b) {
+            seen.record(b);
+            b->button(QMessageBox::Cancel)->click();
+        });
+        QVERIFY(!m_w->window->close());
+        QCOMPARE(cancel.shown(), 1);
+        QCOMPARE(seen.text, QString("Save changes to sword.itm?"));
+        QCOMPARE(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QVERIFY(m_w->window->isVisible());
+        QVERIFY(!QFile::exists(m_env->settingsFile()));
+
+        NextDialog<QMessageBox> save([](QMessageBox* b) { b->button(QMessageBox::Save)->click(); });
+        action(*m_w, "Exit")->trigger();
+        QCOMPARE(save.shown(), 1);
+        QVERIFY(!m_w->window->isVisible());
+        QVERIFY(QFile::exists(m_env->settingsFile()));
+        QVERIFY(readAll(sword) != readAll(QStringLiteral(VANDREL_SOURCE_DIR "/examples/Short Sword.itm")));
     }
 
     void withoutADisplayTheProgramSaysWhy()
