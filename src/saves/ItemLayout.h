@@ -43,7 +43,7 @@ QString slotName(Area area, int index);
 struct Place {
     Area area = Area::Inventory;
     std::optional<int> index; // body or belt slot; the item of inventory/N or stash/N
-    std::optional<int> x, y;  // inventory@X,Y: the top-left cell, from 0
+    std::optional<int> x, y;  // inventory@X,Y: the top-left cell, from 0 (also a stash page's, with `page`)
     std::optional<int> page;  // stash@PAGE, from 0
     friend bool operator==(const Place&, const Place&) = default;
 };

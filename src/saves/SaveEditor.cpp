@@ -444,6 +444,15 @@ std::variant<EditableSave::Spot, QString> EditableSave::resolveStash(QByteArrayV
         return Spot{Area::Stash, n, at->second, at->first, true};
     }
     const int index = int(m_stash->items().size());
+    if (place.page && place.x && place.y) {
+        if (!m_stash->takenCells(*place.page).fits(*place.x, *place.y, *size))
+            return QStringLiteral("the item (%1) does not fit at %2,%3 of stash page %4")
+                .arg(sizeText(*size))
+                .arg(*place.x)
+                .arg(*place.y)
+                .arg(*place.page);
+        return Spot{Area::Stash, index, {*place.x, *place.y, size->width, size->height}, *place.page, false};
+    }
     if (place.page) {
         if (const auto free = m_stash->takenCells(*place.page).firstFit(*size))
             return Spot{Area::Stash, index, *free, *place.page, false};
@@ -482,6 +491,47 @@ ChangeResult EditableSave::put(QByteArray record, const Place& place, bool repla
     }
 
     Copies c = copies();
+    placeIn(c, record, spot);
+    ChangeResult result = commit(c, slotName(spot.area, spot.index), record, safety);
+    result.seedChanged = seedChanged && result.done();
+    return result;
+}
+
+ChangeResult EditableSave::remove(const Place& slot, const Safety& safety)
+{
+    if (!slot.index)
+        return refused(QStringLiteral("%1 is not an item's slot").arg(placeName(slot)));
+    Copies c = copies();
+    if (const auto why = takeOut(c, slot))
+        return refused(*why);
+    return commit(c, slotName(slot.area, *slot.index), std::nullopt, safety);
+}
+
+ChangeResult EditableSave::move(const Place& from, const Place& to, const Safety& safety)
+{
+    if (!from.index)
+        return refused(QStringLiteral("%1 is not an item's slot").arg(placeName(from)));
+    const SavedItem* item = findSlot(m_contents, slotName(from.area, *from.index));
+    if (!item)
+        return refused(QStringLiteral("%1 holds no item").arg(slotName(from.area, *from.index)));
+    const QByteArray record = item->record;
+    Copies c = copies();
+    if (const auto why = takeOut(c, from))
+        return refused(*why);
+    // The new place is settled as if the item were gone already; the item
+    // stays itself, seed and all.
+    EditableSave without = *this;
+    without.adopt(c);
+    auto resolved = without.resolve(record, to, false);
+    if (const QString* why = std::get_if<QString>(&resolved))
+        return refused(*why);
+    const Spot spot = std::get<Spot>(resolved);
+    without.placeIn(c, record, spot);
+    return commit(c, slotName(spot.area, spot.index), record, safety);
+}
+
+void EditableSave::placeIn(Copies& c, const QByteArray& record, const Spot& spot) const
+{
     if (c.stash) {
         if (spot.replaces)
             c.stash->replace(spot.index, record);
@@ -519,38 +569,32 @@ ChangeResult EditableSave::put(QByteArray record, const Place& place, bool repla
         if (c.heroItems)
             c.heroItems->setItems(items);
     }
-    ChangeResult result = commit(c, slotName(spot.area, spot.index), record, safety);
-    result.seedChanged = seedChanged && result.done();
-    return result;
 }
 
-ChangeResult EditableSave::remove(const Place& slot, const Safety& safety)
+std::optional<QString> EditableSave::takeOut(Copies& c, const Place& slot) const
 {
-    if (!slot.index)
-        return refused(QStringLiteral("%1 is not an item's slot").arg(placeName(slot)));
     const int n = *slot.index;
     const QString name = slotName(slot.area, n);
     const QString nothing = QStringLiteral("%1 holds no item").arg(name);
-    Copies c = copies();
     if (c.stash) {
         if (slot.area != Area::Stash)
-            return refused(QStringLiteral("a stash file holds items only in the stash (stash/N)"));
+            return QStringLiteral("a stash file holds items only in the stash (stash/N)");
         if (const auto why = c.stash->damage())
-            return refused(*why);
+            return *why;
         if (n >= int(c.stash->items().size()) || isEmptyRecord(c.stash->items()[std::size_t(n)]))
-            return refused(nothing);
+            return nothing;
         c.stash->remove(n);
-        return commit(c, name, std::nullopt, safety);
+        return std::nullopt;
     }
     if (slot.area == Area::Stash)
-        return refused(QStringLiteral("a hero's save has no stash: the port keeps it in stash.sv (stash.hsv for Hellfire)"));
+        return QStringLiteral("a hero's save has no stash: the port keeps it in stash.sv (stash.hsv for Hellfire)");
 
     HeroItems items = c.game->items();
     qint64 goldOut = 0;
     if (slot.area == Area::Inventory) {
         const int last = items.inventoryCount - 1;
         if (n > last || isEmptyRecord(items.inventory[std::size_t(n)]))
-            return refused(nothing);
+            return nothing;
         goldOut = goldIn(items.inventory[std::size_t(n)]);
         // As the games do it: the last item moves into the freed entry.
         clearInventory(items.grid, n);
@@ -571,7 +615,7 @@ ChangeResult EditableSave::remove(const Place& slot, const Safety& safety)
     } else {
         QByteArray& record = slot.area == Area::Body ? items.body[std::size_t(n)] : items.belt[std::size_t(n)];
         if (isEmptyRecord(record))
-            return refused(nothing);
+            return nothing;
         goldOut = goldIn(record);
         record = cleared(record);
         if (slot.area == Area::Body)
@@ -584,7 +628,23 @@ ChangeResult EditableSave::remove(const Place& slot, const Safety& safety)
     c.hero->setGold(std::uint32_t(c.game->gold()));
     if (c.heroItems)
         c.heroItems->setItems(items);
-    return commit(c, name, std::nullopt, safety);
+    return std::nullopt;
+}
+
+std::variant<bool, QString> EditableSave::unchangedOnDisk() const
+{
+    if (!m_exists)
+        return !QFileInfo::exists(m_path);
+    auto now = readWhole(m_path);
+    if (const QString* why = std::get_if<QString>(&now))
+        return *why;
+    return std::get<QByteArray>(now) == m_snapshot;
+}
+
+bool EditableSave::changedOnDisk() const
+{
+    const auto same = unchangedOnDisk();
+    return !std::holds_alternative<bool>(same) || !std::get<bool>(same);
 }
 
 ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, const std::optional<QByteArray>& placed,
@@ -598,14 +658,7 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
                                .arg(*running));
     }
     const QString changedOnDisk = QStringLiteral("the save changed on disk since it was read; nothing was written");
-    auto unchanged = [&]() -> std::variant<bool, QString> {
-        if (!m_exists)
-            return !QFileInfo::exists(m_path);
-        auto now = readWhole(m_path);
-        if (const QString* why = std::get_if<QString>(&now))
-            return *why;
-        return std::get<QByteArray>(now) == m_snapshot;
-    };
+    auto unchanged = [this] { return unchangedOnDisk(); };
     {
         const auto same = unchanged();
         if (const QString* why = std::get_if<QString>(&same))

@@ -82,6 +82,14 @@ public:
 
     ChangeResult put(QByteArray record, const Place& place, bool replace = false, const Safety& safety = {});
     ChangeResult remove(const Place& slot, const Safety& safety = {});
+    // Takes the item out of one slot and puts it into a free place in one
+    // change, unchanged: seed and all.  The place is settled as if the item
+    // were gone already, so it may overlap the cells it leaves.
+    ChangeResult move(const Place& from, const Place& to, const Safety& safety = {});
+
+    // Whether the file on disk is no longer the one this save was read from
+    // (or made by its last change); also when it cannot be read now.
+    bool changedOnDisk() const;
 
 private:
     EditableSave() = default;
@@ -110,6 +118,11 @@ private:
     };
     Copies copies() const { return {m_game, m_hero, m_heroItems, m_stash}; }
     void adopt(const Copies& c);
+    // What put, remove and move do to the copies: put the item in the
+    // settled place, or take the slot's item out (why not, when not).
+    void placeIn(Copies& c, const QByteArray& record, const Spot& spot) const;
+    std::optional<QString> takeOut(Copies& c, const Place& slot) const;
+    std::variant<bool, QString> unchangedOnDisk() const;
     SaveContents listing(const Copies& c) const;
     // Writes the changed files.  `placed` is the record the read-back must
     // find in `slot`.

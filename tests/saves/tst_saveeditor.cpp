@@ -524,6 +524,125 @@ private slots:
         QVERIFY(!save.whyNot(itemOf(base::Potion, 368, 42), place("inventory@9,3")));
         QVERIFY(save.whyNot(itemOf(base::Potion, 368, 42), place("inventory@2,0")));
     }
+
+    // A move takes the item out and puts it in a free place in one write:
+    // the item keeps its bytes (its seed too), the gold total stays, and the
+    // packed hero agrees with the game file afterwards.
+    void moves_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<std::optional<CellRect>>("cells");
+        QTest::addColumn<QString>("refusal");
+        const std::optional<CellRect> none;
+        // The last inventory item fills the entry left, the moved one comes last.
+        QTest::newRow("potion to a corner") << "inventory/0" << "inventory@9,3" << "inventory/2" << std::optional(CellRect{9, 3, 1, 1}) << "";
+        QTest::newRow("gold, its total kept") << "inventory/1" << "inventory@9,0" << "inventory/2" << std::optional(CellRect{9, 0, 1, 1}) << "";
+        QTest::newRow("bow over its own cells") << "inventory/2" << "inventory@3,1" << "inventory/2" << std::optional(CellRect{3, 1, 2, 3}) << "";
+        QTest::newRow("belt to inventory") << "belt/0" << "inventory@9,0" << "inventory/3" << std::optional(CellRect{9, 0, 1, 1}) << "";
+        QTest::newRow("inventory to belt") << "inventory/0" << "belt/4" << "belt/4" << none << "";
+        QTest::newRow("helm off the head") << "body/head" << "inventory@6,0" << "inventory/3" << std::optional(CellRect{6, 0, 2, 2}) << "";
+        QTest::newRow("onto another item") << "inventory/0" << "inventory@2,0" << "" << none << "another item is in the way";
+        QTest::newRow("onto a taken slot") << "inventory/0" << "belt/0" << "" << none << "holds an item already";
+        QTest::newRow("a helm to the belt") << "body/head" << "belt/3" << "" << none << "one cell";
+        QTest::newRow("from an empty slot") << "belt/5" << "inventory" << "" << none << "belt/5 holds no item";
+    }
+    void moves()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, slot);
+        QFETCH(std::optional<CellRect>, cells);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        const QByteArray before = readFile(path);
+        EditableSave save = opened(path);
+        const SavedItem* moved = findSlot(save.contents(), from);
+        const QByteArray record = moved ? moved->record : QByteArray();
+
+        const ChangeResult r = save.move(place(from), place(to), NoGame);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(r.status, ChangeResult::Status::Refused);
+            QVERIFY2(r.message.contains(refusal), qPrintable(r.message));
+            QCOMPARE(readFile(path), before);
+            return;
+        }
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.slot, slot);
+        const SaveContents listed = opened(path).contents();
+        QCOMPARE(findSlot(listed, slot)->record, record);
+        QCOMPARE(findSlot(listed, slot)->cells, cells);
+        QCOMPARE(listed.items.size(), save.contents().items.size());
+        QCOMPARE(listed.gold, 500);
+
+        const auto& at = GameFileBuilder::Diablo;
+        const QByteArray game = innerFile(path, "game");
+        const QByteArray hero = innerFile(path, "hero");
+        const int count = qFromLittleEndian<qint32>(game.constData() + at.count);
+        QCOMPARE(int(hero[1057]), count);
+        QCOMPARE(hero.mid(1017, 40), game.mid(at.count + 4, 40));
+        QCOMPARE(qFromLittleEndian<qint32>(hero.constData() + 59), 500);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(hero.mid(257 + 19 * i, 19), packedBytes(PackedItem::fromRecord(game.mid(at.inventory + 368 * i, 368), true)));
+        for (int i = 0; i < 8; ++i) {
+            const QByteArray belt = game.mid(at.belt + 368 * i, 368);
+            QCOMPARE(hero.mid(1058 + 19 * i, 19), isEmptyRecord(belt) ? QByteArray::fromHex("000000000000ffff0000000000000000000000")
+                                                                      : packedBytes(PackedItem::fromRecord(belt, true)));
+        }
+        QCOMPARE(innerFile(path, "heroitems").mid(1, 368 * 55), game.mid(at.body, 368 * 7) + game.mid(at.inventory, 368 * 40) + game.mid(at.belt, 368 * 8));
+    }
+
+    // A stash item goes to the cell it is dropped on, on any page, and moves
+    // between pages.
+    void stashCells()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stash.sv");
+        EditableSave save = opened(path);
+        const QByteArray bow = itemOf(base::ShortBow, 368, 51);
+        const QByteArray potion = itemOf(base::Potion, 368, 52);
+        const Place page3At55{Area::Stash, {}, 5, 5, 3};
+        QVERIFY(save.put(potion, place("stash"), false, NoGame).done());
+        ChangeResult r = save.put(bow, page3At55, false, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(findSlot(save.contents(), "stash/1")->page, 3);
+        QCOMPARE(findSlot(save.contents(), "stash/1")->cells, std::optional(CellRect{5, 5, 2, 3}));
+        r = save.put(potion, Place{Area::Stash, {}, 6, 7, 3}, false, NoGame);
+        QVERIFY(r.message.contains("does not fit at 6,7 of stash page 3"));
+        QVERIFY(save.put(bow, Place{Area::Stash, {}, 9, 0, 0}, false, NoGame).message.contains("does not fit at 9,0")); // past the edge
+
+        // The potion moves next to the bow; the bow moves down one cell over itself.
+        r = save.move(place("stash/0"), Place{Area::Stash, {}, 4, 5, 3}, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.slot, QStringLiteral("stash/1"));
+        r = save.move(place("stash/0"), Place{Area::Stash, {}, 5, 6, 3}, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        const SaveContents listed = std::get<SaveContents>(openSave(path));
+        QCOMPARE(listed.items.size(), size_t(2));
+        QCOMPARE(listed.items[0].record, potion);
+        QCOMPARE(listed.items[0].cells, std::optional(CellRect{4, 5, 1, 1}));
+        QCOMPARE(listed.items[1].record, bow);
+        QCOMPARE(listed.items[1].page, 3);
+        QCOMPARE(listed.items[1].cells, std::optional(CellRect{5, 6, 2, 3}));
+    }
+
+    void changedOnDisk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = opened(path);
+        QVERIFY(!save.changedOnDisk());
+        QVERIFY(save.remove(place("belt/0"), NoGame).done());
+        QVERIFY(!save.changedOnDisk()); // its own change
+        QVERIFY(m_save.writeTo(path));
+        QVERIFY(save.changedOnDisk());
+        QVERIFY(QFile::remove(path));
+        QVERIFY(save.changedOnDisk());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaveEditor)
