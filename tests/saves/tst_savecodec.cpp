@@ -1,6 +1,7 @@
 #include "saves/SaveCodec.h"
 #include "saves/XSha1.h"
 
+#include <QCryptographicHash>
 #include <QTest>
 
 using namespace vandrel::saves;
@@ -59,20 +60,46 @@ private slots:
         QCOMPARE(QList<quint32>(d.begin(), d.end()), state);
     }
 
+    // The footer hashes the plain text and the first block's mask is the
+    // starting state, so only bytes of later blocks (and hashes of whole
+    // outputs) catch a later mask that is wrong the same way both ways.
+    void knownAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("bytes"); // hex, from byte `at` of the output
+        QTest::addColumn<QByteArray>("footer");
+        QTest::addColumn<QByteArray>("sha256"); // of the whole output; empty: not known
+        QByteArray counting(200, '\0');
+        for (int i = 0; i < counting.size(); ++i)
+            counting[i] = char(i);
+        QTest::newRow("RETL") << QByteArray("RETL") << 0 << QByteArray("3028a0674ee42394d2becb9719154f6c")
+                              << QByteArray("571e966600040000") << QByteArray();
+        QTest::newRow("64 zero bytes") << QByteArray(64, '\0') << 0 << QByteArray("626df42b4ee42394")
+                                       << QByteArray("20fd3fe200400000") << QByteArray();
+        QTest::newRow("1266 zero bytes, second block")
+            << QByteArray(1266, '\0') << 64 << QByteArray("20fd3fe2ac8fed6b86a48c30b8caf55c9b73aeb620fd3fe2ac8fed6b86a48c30")
+            << QByteArray("fc72ce2900320000")
+            << QByteArray("dc0e0a45f3fb3e0b9ee7460d5b404bb1b216393b27d572f3051b904ab418d602");
+        QTest::newRow("00 to c7, third block")
+            << counting << 128 << QByteArray("adf7cd4962ad1eaf664e18fdc51f1a96e8b84a84b9e3d95d7eb102b3725a0ce9")
+            << QByteArray("0a55cf3200080000")
+            << QByteArray("66bd5fee8940763f09b804d39dba89143150cc9332df45d1bc2bf7b355dd4058");
+    }
     void knownAnswers()
     {
-        const QByteArray retl = encodeInnerFile("RETL", SinglePlayerPassword);
-        QCOMPARE(retl.size(), 72);
-        QCOMPARE(retl.first(16).toHex(), QByteArray("3028a0674ee42394d2becb9719154f6c"));
-        QCOMPARE(retl.last(8).toHex(), QByteArray("571e966600040000"));
-
-        const QByteArray zeros = encodeInnerFile(QByteArray(64, '\0'), SinglePlayerPassword);
-        QCOMPARE(zeros.first(8).toHex(), QByteArray("626df42b4ee42394"));
-        QCOMPARE(zeros.last(8).toHex(), QByteArray("20fd3fe200400000"));
-
-        const QByteArray hero = encodeInnerFile(QByteArray(1266, '\0'), SinglePlayerPassword);
-        QCOMPARE(hero.size(), 1288);
-        QCOMPARE(hero.last(8).toHex(), QByteArray("fc72ce2900320000"));
+        QFETCH(QByteArray, plain);
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, footer);
+        QFETCH(QByteArray, sha256);
+        const QByteArray encoded = encodeInnerFile(plain, SinglePlayerPassword);
+        QCOMPARE(encoded.size(), 64 * ((plain.size() + 63) / 64) + 8);
+        QCOMPARE(encoded.mid(at, bytes.size() / 2).toHex(), bytes);
+        QCOMPARE(encoded.last(8).toHex(), footer);
+        if (!sha256.isEmpty())
+            QCOMPARE(QCryptographicHash::hash(encoded, QCryptographicHash::Sha256).toHex(), sha256);
+        QCOMPARE(encodedOrEmpty(decodeInnerFile(encoded, SinglePlayerPassword)), plain);
     }
 
     void roundTrip_data()
@@ -101,6 +128,7 @@ private slots:
         QTest::addColumn<QByteArray>("encoded");
         QTest::addColumn<QByteArray>("password");
         QTest::addColumn<DecodeFailure>("failure");
+        QTest::addColumn<QString>("says");
         const QByteArray good = encodeInnerFile(QByteArray(100, 'a'), SinglePlayerPassword);
         const auto changed = [&](int at, char value) {
             QByteArray b = good;
@@ -108,25 +136,31 @@ private slots:
             return b;
         };
         const QByteArray sp("xrgyrkj1");
-        QTest::newRow("wrong password") << good << QByteArray("szqnlsk1") << DecodeFailure::WrongChecksum;
-        QTest::newRow("flipped bit") << changed(70, char(good[70] ^ 0x10)) << sp << DecodeFailure::WrongChecksum;
-        QTest::newRow("error flag") << changed(-4, 1) << sp << DecodeFailure::ErrorFlag;
-        QTest::newRow("last length 0") << changed(-3, 0) << sp << DecodeFailure::BadLastLength;
-        QTest::newRow("last length 65") << changed(-3, 65) << sp << DecodeFailure::BadLastLength;
-        QTest::newRow("empty") << QByteArray() << sp << DecodeFailure::BadLength;
-        QTest::newRow("footer only") << good.last(8) << sp << DecodeFailure::BadLength;
-        QTest::newRow("one byte short") << good.chopped(1) << sp << DecodeFailure::BadLength;
-        QTest::newRow("sixteen over") << good + QByteArray(16, '\0') << sp << DecodeFailure::BadLength;
+        const QString checksum = QStringLiteral("does not decode (damaged, or not a single-player save)");
+        const QString length = QStringLiteral("has a length no encoded file has");
+        const QString lastLength = QStringLiteral("states an impossible length");
+        QTest::newRow("wrong password") << good << QByteArray("szqnlsk1") << DecodeFailure::WrongChecksum << checksum;
+        QTest::newRow("flipped bit") << changed(70, char(good[70] ^ 0x10)) << sp << DecodeFailure::WrongChecksum
+                                     << checksum;
+        QTest::newRow("error flag") << changed(-4, 1) << sp << DecodeFailure::ErrorFlag
+                                    << "is marked as badly written by the game";
+        QTest::newRow("last length 0") << changed(-3, 0) << sp << DecodeFailure::BadLastLength << lastLength;
+        QTest::newRow("last length 65") << changed(-3, 65) << sp << DecodeFailure::BadLastLength << lastLength;
+        QTest::newRow("empty") << QByteArray() << sp << DecodeFailure::BadLength << length;
+        QTest::newRow("footer only") << good.last(8) << sp << DecodeFailure::BadLength << length;
+        QTest::newRow("one byte short") << good.chopped(1) << sp << DecodeFailure::BadLength << length;
+        QTest::newRow("sixteen over") << good + QByteArray(16, '\0') << sp << DecodeFailure::BadLength << length;
     }
     void rejections()
     {
         QFETCH(QByteArray, encoded);
         QFETCH(QByteArray, password);
         QFETCH(DecodeFailure, failure);
+        QFETCH(QString, says);
         const auto result = decodeInnerFile(encoded, password.toStdString());
         QVERIFY(std::holds_alternative<DecodeFailure>(result));
         QCOMPARE(std::get<DecodeFailure>(result), failure);
-        QVERIFY(!describe(failure).isEmpty());
+        QCOMPARE(describe(failure), says);
     }
 };
 
