@@ -155,6 +155,8 @@ private slots:
         const auto none = [](ItemMembers&) {};
         const auto toHit = [](int v) { return [v](ItemMembers& m) { m._iPLToHit = v; }; };
         const auto fire = [](int v) { return [v](ItemMembers& m) { m._iPLFR = v; }; };
+        const auto lightning = [](int v) { return [v](ItemMembers& m) { m._iPLLR = v; }; };
+        const auto magic = [](int v) { return [v](ItemMembers& m) { m._iPLMR = v; }; };
         const auto hp = [](int v) { return [v](ItemMembers& m) { m._iPLHP = v; }; };
         const auto fireDam = [](int lo, int hi) { return [lo, hi](ItemMembers& m) { m._iFMinDam = lo; m._iFMaxDam = hi; }; };
         const auto levels = [](int v) { return [v](ItemMembers& m) { m._iSplLvlAdd = static_cast<std::int8_t>(v); }; };
@@ -175,8 +177,19 @@ private slots:
             // the resistance cap
             {D, 8, fire(74), "Resist Fire : +74%"},
             {H, 8, fire(75), "Resist Fire : 75% MAX"},
-            {D, 10, [](ItemMembers& m) { m._iPLMR = 200; }, "Resist Magic : 75% MAX"},
+            {D, 10, magic(200), "Resist Magic : 75% MAX"},
             {D, 11, fire(75), "Resist All : 75% MAX"},
+            // ... for every power the games cap
+            {D, 8, fire(75), "Resist Fire : 75% MAX"},
+            {D, 9, lightning(75), "Resist Lightning : 75% MAX"},
+            {D, 9, lightning(74), "Resist Lightning : +74%"},
+            {H, 9, lightning(90), "Resist Lightning : 75% MAX"},
+            {H, 10, magic(75), "Resist Magic : 75% MAX"},
+            {H, 11, fire(127), "Resist All : 75% MAX"},
+            {H, 80, fire(75), "Resist Fire : 75% MAX"},
+            {H, 81, lightning(75), "Resist Lightning : 75% MAX"},
+            {H, 82, magic(76), "Resist Magic : 75% MAX"},
+            {H, 83, fire(75), "Resist All : 75% MAX"},
             {H, 80, fire(-30), "Resist Fire : -30%"},
             {D, 78, fire(0), " "},
             {H, 78, fire(80), "Resist Fire : +80%"},
