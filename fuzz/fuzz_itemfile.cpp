@@ -4,13 +4,15 @@
 //
 // Input: byte 0 picks the format to read (bits 0-1: ITM, HIF, MIF, DIE) and
 // the format to save (bit 2: ITM or HIF); the rest is the file.  What was read
-// is also described as both games show it.
+// is also described as both games show it, and the members the description
+// reads from the fields must be those read straight from the record.
 
 #include "FuzzSupport.h"
 
 #include "app/Startup.h"
 #include "describe/Describe.h"
 #include "describe/FieldMembers.h"
+#include "describe/RecordMembers.h"
 #include "form/Editor.h"
 #include "form/FixedRandom.h"
 #include "itemfile/Formats.h"
@@ -75,6 +77,42 @@ struct Session {
     }
 };
 
+// The members the fields give back exactly as the file's record holds them,
+// whatever its bytes, compared with those read from the record itself.  The
+// others cannot agree for every record: a list keeps one byte of its member
+// and holds it to its entries (_itype, _iLoc, _iClass, _iCurs, _iSpell,
+// _iMiscId, _iUid, and the affixes, whose codes past the list mean none), a
+// check box keeps 0 or 1 (_iIdentified, _iStatFlag), the text colour 0, 1 or
+// 2 (_iMagical), the item class shows Hellfire's numbering (IDidx), and the
+// Hellfire bits are seven and come only from a Hellfire file (_iDamAcFlags).
+void checkMembersOfTheRecord(const Editor& ed, const QString& path)
+{
+    using M = describe::ItemMembers;
+    static constexpr std::int32_t M::*Numbers[] = {
+        &M::_ivalue,    &M::_iIvalue,     &M::_iMinDam,     &M::_iMaxDam,   &M::_iAC,       &M::_iCharges,
+        &M::_iMaxCharges, &M::_iDurability, &M::_iMaxDur,   &M::_iPLDam,    &M::_iPLToHit,  &M::_iPLAC,
+        &M::_iPLStr,    &M::_iPLMag,      &M::_iPLDex,      &M::_iPLVit,    &M::_iPLFR,     &M::_iPLLR,
+        &M::_iPLMR,     &M::_iPLMana,     &M::_iPLHP,       &M::_iPLDamMod, &M::_iPLGetHit, &M::_iPLLight,
+        &M::_iFMinDam,  &M::_iFMaxDam,    &M::_iLMinDam,    &M::_iLMaxDam,  &M::_iPLEnAc,
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    const QByteArray bytes = file.readAll();
+    const itemfile::FormatInfo* format = itemfile::formatOf(path);
+    if (bytes.size() < format->recordStart + format->recordLength)
+        return; // the reader's own business: it fills what is missing
+    const auto record = describe::membersFromRecord(QByteArrayView(bytes).sliced(format->recordStart, format->recordLength));
+    FUZZ_CHECK(record);
+    const M fields = describe::membersFromFields(ed.f);
+    for (const auto member : Numbers)
+        FUZZ_CHECK((*record).*member == fields.*member);
+    FUZZ_CHECK(record->_iFlags == fields._iFlags);
+    FUZZ_CHECK(record->_iSplLvlAdd == fields._iSplLvlAdd && record->_iMinStr == fields._iMinStr
+               && record->_iMinMag == fields._iMinMag && record->_iMinDex == fields._iMinDex);
+    FUZZ_CHECK(record->_iName == fields._iName && record->_iIName == fields._iIName);
+}
+
 // Read then save as the writer does, without touching a file: the image, or
 // nothing when a field could not be encoded.
 std::optional<QByteArray> load(Session& s, const QString& path, const QString& savePath)
@@ -89,6 +127,7 @@ std::optional<QByteArray> load(Session& s, const QString& path, const QString& s
     FUZZ_CHECK(ed.f.Reload.enabled() == (s.prompts.messages == 0));
     if (!ed.f.Reload.enabled())
         return std::nullopt;
+    checkMembersOfTheRecord(ed, path);
 
     for (Game game : {Game::Diablo, Game::Hellfire}) {
         const describe::Description d = describe::describeItem(describe::membersFromFields(ed.f), game);

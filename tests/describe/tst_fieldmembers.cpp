@@ -4,9 +4,11 @@
 #include "cli/HeadlessSession.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
+#include "support/RecordBuilder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -14,6 +16,29 @@ using namespace vandrel;
 using namespace vandrel::describe;
 
 namespace {
+
+// Every member the description reads, by name, as a number.
+std::vector<std::pair<const char*, qlonglong>> numbersOf(const ItemMembers& m)
+{
+    return {
+        {"_itype", m._itype},           {"_iIdentified", m._iIdentified}, {"_iMagical", m._iMagical},
+        {"_iLoc", m._iLoc},             {"_iClass", m._iClass},           {"_iCurs", m._iCurs},
+        {"_ivalue", m._ivalue},         {"_iIvalue", m._iIvalue},         {"_iMinDam", m._iMinDam},
+        {"_iMaxDam", m._iMaxDam},       {"_iAC", m._iAC},                 {"_iFlags", m._iFlags},
+        {"_iMiscId", m._iMiscId},       {"_iSpell", m._iSpell},           {"_iCharges", m._iCharges},
+        {"_iMaxCharges", m._iMaxCharges}, {"_iDurability", m._iDurability}, {"_iMaxDur", m._iMaxDur},
+        {"_iPLDam", m._iPLDam},         {"_iPLToHit", m._iPLToHit},       {"_iPLAC", m._iPLAC},
+        {"_iPLStr", m._iPLStr},         {"_iPLMag", m._iPLMag},           {"_iPLDex", m._iPLDex},
+        {"_iPLVit", m._iPLVit},         {"_iPLFR", m._iPLFR},             {"_iPLLR", m._iPLLR},
+        {"_iPLMR", m._iPLMR},           {"_iPLMana", m._iPLMana},         {"_iPLHP", m._iPLHP},
+        {"_iPLDamMod", m._iPLDamMod},   {"_iPLGetHit", m._iPLGetHit},     {"_iPLLight", m._iPLLight},
+        {"_iSplLvlAdd", m._iSplLvlAdd}, {"_iUid", m._iUid},               {"_iFMinDam", m._iFMinDam},
+        {"_iFMaxDam", m._iFMaxDam},     {"_iLMinDam", m._iLMinDam},       {"_iLMaxDam", m._iLMaxDam},
+        {"_iPLEnAc", m._iPLEnAc},       {"_iPrePower", m._iPrePower},     {"_iSufPower", m._iSufPower},
+        {"_iMinStr", m._iMinStr},       {"_iMinMag", m._iMinMag},         {"_iMinDex", m._iMinDex},
+        {"_iStatFlag", m._iStatFlag},   {"IDidx", m.IDidx},               {"_iDamAcFlags", m._iDamAcFlags},
+    };
+}
 
 void fill(ListField& list, int n)
 {
@@ -127,6 +152,53 @@ private slots:
         QVERIFY(!membersFromRecord(QByteArray(367, '\0')));
         QCOMPARE(membersFromRecord(QByteArray(368, '\xff'))->_iMinMag, 255);
         QCOMPARE(membersFromRecord(QByteArray(368, '\xff'))->_iMinStr, -1);
+    }
+
+    // A record in which every member holds a value of its own, so that two
+    // members read from each other's place cannot agree by chance.  Only
+    // the two check boxes share their one value that is not zero.
+    void everyMemberFromItsOwnPlace()
+    {
+        test::RecordBuilder r;
+        const std::pair<int, int> bytes[] = {{8, 7},    {56, 1},   {60, 2},   {189, 3},  {190, 4},  {192, 60},
+                                             {220, 24}, {224, 22}, {308, 9},  {332, 17}, {333, 18}, {352, 30},
+                                             {353, 31}, {354, 32}, {356, 1},  {360, 40}, {368, 0x45}};
+        for (const auto& [offset, value] : bytes)
+            r.byte(offset, value);
+        r.text(61, "Blade").text(125, "Sharp Blade").int32(304, -2);
+        for (int offset = 196; offset <= 328; offset += 4)
+            if (offset != 220 && offset != 224 && offset != 304 && offset != 308)
+                r.int32(offset, 100000 + offset * 64);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("distinct.hif"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(r.hif());
+        file.close();
+        cli::HeadlessSession session(QStringLiteral(VANDREL_BINARY_DIR "/bin"));
+        QVERIFY(session.start());
+        itemfile::Load_ItemFile(session.editor(), path);
+        const ItemMembers fromFields = membersFromFields(session.editor().f);
+        const ItemMembers fromRecord = *membersFromRecord(r.record(itemfile::HellfireRecordSize));
+
+        QCOMPARE(fromFields._iName, QStringLiteral("Blade"));
+        QCOMPARE(fromFields._iIName, QStringLiteral("Sharp Blade"));
+        QCOMPARE(fromRecord._iName, fromFields._iName);
+        QCOMPARE(fromRecord._iIName, fromFields._iIName);
+        const auto fields = numbersOf(fromFields);
+        const auto record = numbersOf(fromRecord);
+        QSet<qlonglong> seen;
+        for (size_t k = 0; k < fields.size(); ++k) {
+            QVERIFY2(record[k].second != 0, record[k].first);
+            QVERIFY2(record[k].second == 1 || !seen.contains(record[k].second), record[k].first);
+            seen.insert(record[k].second);
+            QVERIFY2(fields[k].second == record[k].second,
+                     qPrintable(QStringLiteral("%1: %2 from the fields, %3 from the record")
+                                    .arg(QLatin1String(fields[k].first))
+                                    .arg(fields[k].second)
+                                    .arg(record[k].second)));
+        }
     }
 
     void flagBitsInOrder()
