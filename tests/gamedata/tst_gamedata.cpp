@@ -183,6 +183,8 @@ private slots:
         QTest::newRow("short palette") << "short palette" << "a palette has 768 bytes, this one has 10";
         QTest::newRow("not a CEL file") << "bad cel" << "Data\\Inv\\Objcurs.CEL: not a CEL file";
         QTest::newRow("frame at the wrong height") << "bad frame" << "Data\\Inv\\Objcurs.CEL, frame 12: it holds 27 rows";
+        // Hellfire's items say why; Diablo's do not need it and still show.
+        QTest::newRow("hellfire.mpq not an archive") << "junk hellfire" << "hellfire.mpq\": not an MPQ archive";
     }
     void explainsWhatIsWrong()
     {
@@ -208,13 +210,18 @@ private slots:
             }
             fixtures::writeArchive(folder / "DIABDAT.MPQ", entries);
         }
+        const bool hellfire = damage == QLatin1String("junk hellfire");
+        if (hellfire)
+            writeFile(folder / "hellfire.mpq", std::string(2000, 'x'));
         GameData data(folder);
-        const auto picture = data.itemPicture(Game::Diablo, 0);
+        const auto picture = data.itemPicture(hellfire ? Game::Hellfire : Game::Diablo, 0);
         QVERIFY(std::holds_alternative<std::string>(picture));
         const QString message = QString::fromStdString(std::get<std::string>(picture));
         QVERIFY2(message.contains(error), qPrintable(message));
-        // Reading ahead finds what is wrong with the files, not with one frame.
-        QCOMPARE(data.prepare().has_value(), damage != QLatin1String("bad frame"));
+        if (hellfire)
+            QVERIFY(std::get<Picture>(data.itemPicture(Game::Diablo, 0)) == fixtures::expectedItemPicture(Game::Diablo, 0));
+        // Reading ahead finds what is wrong with Diablo's files, not with one frame.
+        QCOMPARE(data.prepare().has_value(), damage != QLatin1String("bad frame") && !hellfire);
     }
 
     void opensAnArchiveAfreshWhenItChanges()

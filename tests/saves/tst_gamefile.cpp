@@ -118,6 +118,9 @@ private slots:
         QTest::newRow("Hellfire as long as a Diablo file") << helf.left(GameFileBuilder::Diablo.end) << "cut short";
         QTest::newRow("inventory count 41") << GameFileBuilder("RETL").inventoryCount(41).bytes() << "41 items";
         QTest::newRow("inventory count -1") << GameFileBuilder("RETL").inventoryCount(-1).bytes() << "-1 items";
+        // 368 times this wraps to 80 in 32 bits.
+        QTest::newRow("inventory count 0x00B21643") << GameFileBuilder("RETL").inventoryCount(0x00B21643).bytes()
+                                                    << "11671107 items";
     }
     void refusals()
     {
@@ -162,18 +165,29 @@ private slots:
     void stashRefusals_data()
     {
         QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<QString>("says");
         const QByteArray good = stashFile(1, {itemRecord(368, "Axe")});
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("version 1") << QByteArray(good).replace(0, 1, "\x01");
-        QTest::newRow("huge page count") << QByteArray(good).replace(5, 4, GameFileBuilder::le(-1));
-        QTest::newRow("huge item count") << QByteArray(good).replace(9, 4, GameFileBuilder::le(0x7FFFFFFF));
-        QTest::newRow("record cut short") << good.left(13 + 367);
-        QTest::newRow("no item count") << good.left(11);
+        QTest::newRow("empty") << QByteArray() << "too short";
+        QTest::newRow("version 1") << QByteArray(good).replace(0, 1, "\x01") << "version this program does not know (1)";
+        QTest::newRow("huge page count") << QByteArray(good).replace(5, 4, GameFileBuilder::le(-1))
+                                         << "claims 4294967295 pages";
+        // Times the 204 bytes of a page this wraps to 152 in 32 bits.
+        QTest::newRow("page count 0x01414142") << QByteArray(good).replace(5, 4, GameFileBuilder::le(0x01414142))
+                                               << "claims 21053762 pages";
+        QTest::newRow("huge item count") << QByteArray(good).replace(9, 4, GameFileBuilder::le(0x7FFFFFFF))
+                                         << "claims 2147483647 items";
+        // Times the 368 bytes of a record this wraps to 80 in 32 bits.
+        QTest::newRow("item count 0x00B21643") << QByteArray(good).replace(9, 4, GameFileBuilder::le(0x00B21643))
+                                               << "claims 11671107 items";
+        QTest::newRow("record cut short") << good.left(13 + 367) << "claims 1 items";
+        QTest::newRow("no item count") << good.left(11) << "cut short before its item count";
     }
     void stashRefusals()
     {
         QFETCH(QByteArray, plain);
-        QVERIFY(!failure(parseStashFile(plain, false)).isEmpty());
+        QFETCH(QString, says);
+        const QString why = failure(parseStashFile(plain, false));
+        QVERIFY2(why.contains(says), qPrintable(why));
     }
 };
 

@@ -68,6 +68,8 @@ private slots:
         QTest::newRow("empty file") << "single_0.sv" << QByteArray("") << "not a saved game";
         QTest::newRow("multiplayer") << "multi_0.sv" << QByteArray("archive") << PackedOnly;
         QTest::newRow("folder") << "folder.sv" << QByteArray("folder") << "folder";
+        // The archive reader, not the codec, finds this one.
+        QTest::newRow("sector table damaged") << "single_0.sv" << QByteArray("sectors") << "single_0.sv\": the archive is damaged";
     }
     void refusals()
     {
@@ -78,7 +80,14 @@ private slots:
         const QString path = dir.filePath(name);
         if (contents == "archive")
             QVERIFY(writeSave(path, {{"hero", QByteArray(1266, '\0'), MultiPlayerPassword}}));
-        else if (contents == "folder")
+        else if (contents == "sectors") {
+            // The game file first, so that its table of sectors starts right
+            // after the archive's 32-byte header.
+            QVERIFY(writeSave(path, {{"game", GameFileBuilder("RETL").bytes()}, {"hero", QByteArray(1266, '\0')}}));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(32));
+            f.write(QByteArray(4, '\xff'));
+        } else if (contents == "folder")
             QVERIFY(QDir(dir.path()).mkdir(name));
         else if (!name.startsWith(QLatin1String("missing"))) {
             QFile f(path);

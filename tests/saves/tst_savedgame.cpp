@@ -77,13 +77,16 @@ private slots:
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("says");
         // 0 multiplayer, 1 nothing, 2 game with the multiplayer password,
-        // 3 wrong magic, 4 the archive fails, 5 stash without items
+        // 3 wrong magic, 4 the archive fails, 5 both stash halves with the
+        // multiplayer password
         QTest::newRow("multiplayer") << "multi_0.sv" << 0 << QString::fromLatin1(PackedOnly);
         QTest::newRow("empty archive") << "single_0.sv" << 1 << "holds no hero";
         QTest::newRow("other password") << "single_0.sv" << 2 << "the game file does not decode";
         QTest::newRow("wrong magic") << "single_0.sv" << 3 << "known game's mark";
         QTest::newRow("archive fails") << "single_0.sv" << 4 << "disk on fire";
         QTest::newRow("empty stash") << "stash.sv" << 1 << "the stash holds no items";
+        // The single-player half's own failure, not the other half's items.
+        QTest::newRow("stash's first half does not decode") << "stash.sv" << 5 << "the spstashitems file does not decode";
     }
     void refusals()
     {
@@ -96,6 +99,10 @@ private slots:
         case 2: files.add("game", GameFileBuilder("RETL").bytes(), MultiPlayerPassword); break;
         case 3: files.add("game", GameFileBuilder("RETL").bytes().replace(0, 4, "XXXX")); break;
         case 4: files.failure = QStringLiteral("disk on fire"); break;
+        case 5:
+            files.add("spstashitems", stashFile(1, {itemRecord(368, "Axe")}), MultiPlayerPassword);
+            files.add("mpstashitems", stashFile(1, {itemRecord(368, "Bow")}), MultiPlayerPassword);
+            break;
         default: break;
         }
         const QString why = failureOf(readSave(fileName, files));
