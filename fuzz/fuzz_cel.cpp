@@ -1,15 +1,46 @@
 // CEL frames and palettes from the game's archives: any bytes either decode
 // to a picture of exactly the asked size, made of undrawn pixels and the
-// palette's colours, or give a message.
+// palette's colours, or give a message.  The same bytes as the pixels of a
+// picture, encoded as the game encodes it, decode to that picture again.
 
 #include "FuzzSupport.h"
 
+#include "gamedata/CelBuilder.h"
 #include "gamedata/Cel.h"
 #include "gamedata/Palette.h"
 
 #include <algorithm>
 
 using namespace vandrel::gamedata;
+
+namespace {
+
+// A picture of the shape whose pixels are the bytes over and over, the
+// value `undrawn` leaving its pixel undrawn, encoded and decoded again.
+void checkRoundTrip(CelFrameShape shape, std::span<const std::uint8_t> bytes, std::uint8_t undrawn,
+                    bool zeroBeforeRuns, const Palette& palette)
+{
+    shape.width = std::max(shape.width, 1);
+    shape.height = std::max(shape.height, 1);
+    std::vector<std::vector<int>> rows(std::size_t(shape.height), std::vector<int>(std::size_t(shape.width)));
+    vandrel::Picture expected{shape.width, shape.height, {}};
+    std::size_t at = 0;
+    for (auto& row : rows) {
+        for (int& pixel : row) {
+            const std::uint8_t value = bytes.empty() ? 0 : bytes[at++ % bytes.size()];
+            pixel = value == undrawn ? -1 : value;
+            const std::uint8_t index = shape.index255IsBlack && value == 255 ? 0 : value;
+            expected.argb.push_back(pixel < 0 ? 0 : palette[index]);
+        }
+    }
+    const fixtures::CelBytes file = fixtures::celFile({fixtures::celPixels(rows, shape.frameHeader, zeroBeforeRuns)});
+    const auto cel = CelFile::parse(file); // a view of the file
+    FUZZ_CHECK(std::holds_alternative<CelFile>(cel));
+    const auto decoded = decodeCelFrame(std::get<CelFile>(cel), 1, shape, palette);
+    FUZZ_CHECK(std::holds_alternative<vandrel::Picture>(decoded) && std::get<vandrel::Picture>(decoded) == expected);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -35,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             palette = *p;
         rest = rest.subspan(std::min<std::size_t>(rest.size(), 768));
     }
+
+    checkRoundTrip(shape, rest, data[3], data[2] & 8, palette);
 
     const auto parsed = CelFile::parse(rest);
     const auto* cel = std::get_if<CelFile>(&parsed);

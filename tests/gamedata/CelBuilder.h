@@ -33,8 +33,10 @@ inline CelBytes celFile(const std::vector<CelBytes>& frames)
 
 // The run-length pixels of a picture given top row first, -1 for pixels
 // left undrawn: rows bottom to top, each cut into runs of at most 127
-// drawn or 128 undrawn pixels.
-inline CelBytes celPixels(const std::vector<std::vector<int>>& rowsTopFirst, bool frameHeader)
+// drawn or 128 undrawn pixels; with `zeroBeforeRuns`, a zero control byte
+// (which draws nothing) before every run.
+inline CelBytes celPixels(const std::vector<std::vector<int>>& rowsTopFirst, bool frameHeader,
+                          bool zeroBeforeRuns = false)
 {
     CelBytes out;
     if (frameHeader)
@@ -46,6 +48,8 @@ inline CelBytes celPixels(const std::vector<std::vector<int>>& rowsTopFirst, boo
             std::size_t n = 0;
             while (x + n < row->size() && ((*row)[x + n] >= 0) == drawn && n < (drawn ? 127u : 128u))
                 ++n;
+            if (zeroBeforeRuns)
+                out.push_back(0);
             if (drawn) {
                 out.push_back(static_cast<std::uint8_t>(n));
                 for (std::size_t i = 0; i < n; ++i)

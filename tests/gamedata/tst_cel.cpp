@@ -59,6 +59,8 @@ private slots:
                                                   << Picture{1, 3, {0, c(2), c(1)}};
         QTest::newRow("zero control bytes step over nothing") << bytes({0, 1, 3, 0, 1, 4, 0}) << CelFrameShape{1, 2}
                                                               << Picture{1, 2, {c(4), c(3)}};
+        QTest::newRow("zero control byte inside a row") << bytes({1, 5, 0, 0xFF, 0, 1, 6}) << CelFrameShape{3, 1}
+                                                        << Picture{3, 1, {c(5), 0, c(6)}};
         QTest::newRow("with a frame header") << bytes({10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 255})
                                              << CelFrameShape{2, 1, true} << Picture{2, 1, {c(1), c(255)}};
         QTest::newRow("spell colours: 255 is 0") << bytes({2, 255, 3}) << CelFrameShape{2, 1, false, true}
