@@ -4,10 +4,12 @@
 // The input is tried three ways: as an encoded inner file (decoded with the
 // single-player password, and on success read as a `game` file), as a decoded
 // `game` file, and as a decoded stash of either game.  A valid checksum is out
-// of the fuzzer's reach, so the encoder's output is decoded as well.
+// of the fuzzer's reach by chance, so the seeds hold an encoded `game` file
+// and the encoder's output is decoded as well.
 
 #include "FuzzSupport.h"
 
+#include "bytes/ByteView.h"
 #include "saves/GameFile.h"
 #include "saves/HeroFile.h"
 #include "saves/HeroItemsFile.h"
@@ -21,7 +23,9 @@ namespace {
 
 using namespace vandrel::saves;
 
-void checkListing(const std::variant<SaveContents, QString>& result)
+// A listing names only occupied slots that exist, and a stash (whose item
+// count is `statedItems`) no more items than it states.
+void checkListing(const std::variant<SaveContents, QString>& result, std::optional<std::uint32_t> statedItems = {})
 {
     if (const QString* why = std::get_if<QString>(&result)) {
         FUZZ_CHECK(!why->isEmpty() && !why->contains(QLatin1Char('\n')));
@@ -32,12 +36,27 @@ void checkListing(const std::variant<SaveContents, QString>& result)
     QSet<QString> seen;
     for (const SavedItem& item : c.items) {
         FUZZ_CHECK(item.record.size() == size);
+        FUZZ_CHECK(!isEmptyRecord(item.record));
+        const auto place = parseSlot(item.slot);
+        FUZZ_CHECK(std::holds_alternative<Place>(place));
+        const Place& p = std::get<Place>(place);
+        FUZZ_CHECK((p.area == Area::Stash) == statedItems.has_value());
+        FUZZ_CHECK(p.area != Area::Stash || (p.index && *p.index >= 0 && std::uint32_t(*p.index) < *statedItems));
         FUZZ_CHECK(!seen.contains(item.slot));
         seen.insert(item.slot);
         FUZZ_CHECK(findSlot(c, item.slot) == &item);
         storedName(item.record);
         storedIdentifiedName(item.record);
     }
+    FUZZ_CHECK(!statedItems || c.items.size() <= *statedItems);
+}
+
+// The item count a stash states after its pages; nothing where it has none.
+std::optional<std::uint32_t> statedStashItems(QByteArrayView stash)
+{
+    const vandrel::bytes::ByteView b(stash);
+    const auto pages = b.u32(5);
+    return pages ? b.u32(9 + std::size_t(*pages) * (4 + StashColumns * StashRows * 2)) : std::nullopt;
 }
 
 } // namespace
@@ -53,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     checkListing(parseGameFile(input));
-    checkListing(parseStashFile(input, false));
-    checkListing(parseStashFile(input, true));
+    for (const bool hellfire : {false, true}) {
+        const auto stash = parseStashFile(input, hellfire);
+        checkListing(stash, std::holds_alternative<SaveContents>(stash) ? statedStashItems(input) : std::nullopt);
+    }
 
     // The packed hero and the port's heroitems: read, and written back unchanged.
     if (const auto hero = HeroFile::read(input); const HeroFile* h = std::get_if<HeroFile>(&hero)) {
