@@ -26,6 +26,21 @@ int drawsOf(const Affix& a)
 
 } // namespace
 
+const std::array<std::uint32_t, SeedFilter::NegativeReach> SeedFilter::NegativeSeeds = [] {
+    // Step back from 0x80000000 with the inverse of the generator's step.
+    std::uint32_t inverse = 1; // the multiplier's inverse modulo 2^32, by Newton's method
+    for (int k = 0; k < 5; ++k)
+        inverse *= 2 - GameRandom::Multiplier * inverse;
+    std::array<std::uint32_t, NegativeReach> seeds{};
+    std::uint32_t state = 0x80000000u;
+    for (std::uint32_t& seed : seeds) {
+        state = (state - 1u) * inverse;
+        seed = state;
+    }
+    std::sort(seeds.begin(), seeds.end());
+    return seeds;
+}();
+
 SeedFilter::SeedFilter(const Wish& wish, const WishScope& scope) : m_port(wish.rules.port())
 {
     if (scope.impossible)

@@ -48,6 +48,29 @@ public:
     template <typename Survivor>
     void each(std::uint32_t first, std::uint32_t count, std::uint64_t& steps, Survivor&& survivor) const
     {
+        // The few seeds whose first draws step onto the one negative value
+        // go to the generator itself; the rest are filtered without a check.
+        std::uint64_t from = first;
+        const std::uint64_t end = std::uint64_t(first) + count;
+        for (std::uint32_t odd : NegativeSeeds) {
+            if (odd < from || odd >= end)
+                continue;
+            eachPlain(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(odd - from), steps, survivor);
+            survivor(odd);
+            from = std::uint64_t(odd) + 1;
+        }
+        eachPlain(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(end - from), steps, survivor);
+    }
+
+private:
+    // The seeds from which one of the first NegativeReach steps lands on
+    // 0x80000000, whose value is negative; sorted.
+    static constexpr int NegativeReach = 16;
+    static const std::array<std::uint32_t, NegativeReach> NegativeSeeds;
+
+    template <typename Survivor>
+    void eachPlain(std::uint32_t first, std::uint32_t count, std::uint64_t& steps, Survivor& survivor) const
+    {
         const std::uint64_t end = std::uint64_t(first) + count;
         switch (m_kind) {
         case Kind::All:
@@ -76,16 +99,15 @@ public:
         }
     }
 
-private:
     struct Pick;
     static void fill(Pick& pick, const CandidateList& list, const std::vector<int>& wanted);
     void fillAffixes(const Wish& wish, const WishScope& scope, const Tables& t);
 
     static std::uint32_t step(std::uint32_t state) { return state * GameRandom::Multiplier + 1u; }
 
-    // A step's value shifted right by 16, as every short range uses it; the
-    // one negative value, 0x80000000, comes out as 0x8000 here and is left
-    // to the generator itself.
+    // A step's value shifted right by 16, as every short range uses it (the
+    // one negative value, 0x80000000, would come out as 0x8000 here: the
+    // seeds that meet it are left to the generator itself).
     static std::uint32_t high(std::uint32_t state)
     {
         const auto sign = static_cast<std::uint32_t>(static_cast<std::int32_t>(state) >> 31);
@@ -93,11 +115,10 @@ private:
     }
 
     // One draw: the step and its value below `range`.
-    static std::uint32_t draw(std::uint32_t& state, std::uint32_t& drawn, std::uint32_t& negative, std::uint32_t range)
+    static std::uint32_t draw(std::uint32_t& state, std::uint32_t& drawn, std::uint32_t range)
     {
         state = step(state);
         ++drawn;
-        negative |= state == 0x80000000u;
         return high(state) % range;
     }
 
@@ -107,15 +128,13 @@ private:
     {
         std::uint32_t state = step(seed);
         drawn = 1;
-        if (state == 0x80000000u)
-            return true;
         if (!m_store.wanted[m_store.remainder.of(high(state))])
             return false;
         if (m_kind == Kind::StoreBase)
             return true;
         state = step(state); // the armour class
         ++drawn;
-        return affixesMay(state, drawn, 0);
+        return affixesMay(state, drawn);
     }
 
     // A dungeon item's draws up to its affixes, drawn as the game draws them
@@ -125,52 +144,48 @@ private:
     {
         std::uint32_t state = step(seed); // the armour class
         drawn = 1;
-        std::uint32_t negative = 0;
-        const bool bonus = draw(state, drawn, negative, 100) <= 10
-                        || draw(state, drawn, negative, 100) <= static_cast<std::uint32_t>(m_level) || m_bonusAlways;
+        const bool bonus = draw(state, drawn, 100) <= 10 || draw(state, drawn, 100) <= static_cast<std::uint32_t>(m_level)
+                        || m_bonusAlways;
         if (!bonus)
-            return negative != 0;
-        const bool madeUnique = draw(state, drawn, negative, 100) <= static_cast<std::uint32_t>(m_uper);
+            return false;
+        const bool madeUnique = draw(state, drawn, 100) <= static_cast<std::uint32_t>(m_uper);
         if (m_kind == Kind::DungeonUnique)
-            return madeUnique || negative;
+            return madeUnique;
         if (m_originalUnique && madeUnique)
-            return negative != 0;
-        return affixesMay(state, drawn, negative);
+            return false;
+        return affixesMay(state, drawn);
     }
 
     // Whether a prefix and a suffix come, and which.
-    bool affixesMay(std::uint32_t& state, std::uint32_t& drawn, std::uint32_t negative) const
+    bool affixesMay(std::uint32_t& state, std::uint32_t& drawn) const
     {
-        std::uint32_t pre = draw(state, drawn, negative, 4);
-        std::uint32_t post = draw(state, drawn, negative, 3);
+        std::uint32_t pre = draw(state, drawn, 4);
+        std::uint32_t post = draw(state, drawn, 3);
         if (pre != 0 && post == 0) {
-            if (draw(state, drawn, negative, 2) != 0)
+            if (draw(state, drawn, 2) != 0)
                 post = 1;
             else
                 pre = 0;
         }
         if ((m_wantsPrefix && pre != 0) || (m_wantsSuffix && post == 0))
-            return negative != 0;
-        const bool good = m_onlyGood || draw(state, drawn, negative, 3) != 0;
-        if (negative)
-            return true;
+            return false;
+        const bool good = m_onlyGood || draw(state, drawn, 3) != 0;
         auto pick = [&](const Pick& list) {
             state = step(state);
             ++drawn;
-            return state == 0x80000000u ? -1 : static_cast<int>(list.remainder.of(high(state)));
+            return static_cast<int>(list.remainder.of(high(state)));
         };
         const size_t list = good ? 1 : 0;
         Side side = Side::Any;
         if (pre == 0 && m_prefixes[list].count > 0) {
             const int k = pick(m_prefixes[list]);
-            if (k < 0)
-                return true;
             if (!m_prefixes[list].wanted[static_cast<size_t>(k)])
                 return false;
             const std::uint8_t index = m_prefixAt[list][static_cast<size_t>(k)];
             side = m_prefixSide[index];
             for (int d = 0; d < m_prefixDraws[index]; ++d)
-                draw(state, drawn, negative, 1);
+                state = step(state);
+            drawn += m_prefixDraws[index];
         } else if (m_wantsPrefix) {
             return false;
         }
@@ -179,8 +194,7 @@ private:
         const Pick& suffixes = m_suffixes[list][static_cast<size_t>(side)];
         if (suffixes.count == 0)
             return false;
-        const int k = pick(suffixes);
-        return k < 0 || suffixes.wanted[static_cast<size_t>(k)];
+        return suffixes.wanted[static_cast<size_t>(pick(suffixes))];
     }
 
     // A list the filter draws a position from, and which positions it wants.

@@ -126,6 +126,19 @@ private slots:
         QVERIFY(fast.matches > 0);
     }
 
+    // Around the seeds whose draws meet the generator's one negative value
+    // the filter stands aside; the generator still finds the same seeds.
+    void filterNearTheNegativeValue()
+    {
+        for (const Wish& wish : {wanted(wishOf(Diablo, Source::Smith, 20, "Long Sword")),
+                                 wanted(wishOf(PortDiablo, Source::Dungeon, 20, "Long Sword", "Platinum"))}) {
+            const std::uint32_t first = 0x56DAEBE3u - 20000; // 0x56DAEBE3 steps onto 0x80000000
+            const ScanResult fast = scanSeeds(wish, first, 40000);
+            QCOMPARE(fast.matches, scanSeeds(wish, first, 40000, false).matches);
+            QVERIFY(fast.matches > 0);
+        }
+    }
+
     // A found item is genuine by construction: its record verifies.
     void foundItemsVerify()
     {
