@@ -119,14 +119,16 @@ std::optional<QByteArray> load(Session& s, const QString& path, const QString& s
 {
     Editor& ed = s.ed;
     s.prompts.messages = 0;
-    itemfile::Load_ItemFile(ed, path);
+    const bool read = itemfile::Load_ItemFile(ed, path);
 
     // Every way out of the reader leaves the handlers working, and a read
-    // either succeeds silently or tells the user why it did not.
+    // either succeeds silently or tells the user why it did not (and then
+    // leaves the window as it was).
     FUZZ_CHECK(ed.s.LoadingFields == 0);
-    FUZZ_CHECK(ed.f.Reload.enabled() == (s.prompts.messages == 0));
-    if (!ed.f.Reload.enabled())
+    FUZZ_CHECK(read == (s.prompts.messages == 0));
+    if (!read)
         return std::nullopt;
+    FUZZ_CHECK(ed.f.Reload.enabled());
     checkMembersOfTheRecord(ed, path);
 
     for (Game game : {Game::Diablo, Game::Hellfire}) {
