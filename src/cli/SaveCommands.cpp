@@ -125,6 +125,8 @@ int list(const QString& save, bool json)
                 o.insert(QStringLiteral("w"), item.cells->width);
                 o.insert(QStringLiteral("h"), item.cells->height);
             }
+            if (item.regenerated)
+                o.insert(QStringLiteral("regenerated"), true);
             items.append(o);
         }
         outJson({{"file", save},

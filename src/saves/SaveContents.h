@@ -18,6 +18,7 @@ struct SavedItem {
     QByteArray record;
     int page = -1;                 // a stash item's page (0..99)
     std::optional<CellRect> cells; // an inventory or stash item's cells, as the grid gives them
+    bool regenerated = false;      // made anew from the packed form; the save holds no record
 };
 
 // What a save holds that the editor cares about.

@@ -1,6 +1,8 @@
 #include "saves/SavedGame.h"
 
 #include "saves/GameFile.h"
+#include "saves/HeroFile.h"
+#include "saves/RegeneratedHero.h"
 #include "saves/SaveCodec.h"
 #include "saves/StashFile.h"
 
@@ -29,6 +31,33 @@ std::variant<QByteArray, QString> decodeWithAny(const QByteArray& encoded, const
             break; // the same for every password
     }
     return QStringLiteral("the %1 file %2").arg(QLatin1String(name), describe(failure));
+}
+
+// A hero kept only in packed form: the password says the mode of play, the
+// file name the game; its items are made anew as the game makes them.
+std::variant<SaveContents, QString> readPackedHero(const QString& fileName, const QByteArray& encoded)
+{
+    struct Mode {
+        std::string_view password;
+        bool shareware, multiplayer;
+    };
+    static constexpr Mode Modes[] = {{MultiPlayerPassword, false, true},
+                                     {SinglePlayerPassword, false, false},
+                                     {SharewareMultiPlayerPassword, true, true},
+                                     {SharewareSinglePlayerPassword, true, false}};
+    for (const Mode& mode : Modes) {
+        auto decoded = decodeInnerFile(encoded, mode.password);
+        if (QByteArray* plain = std::get_if<QByteArray>(&decoded)) {
+            auto hero = HeroFile::read(*plain);
+            if (const QString* why = std::get_if<QString>(&hero))
+                return *why;
+            const bool hellfire = fileName.toLower().endsWith(QLatin1String(".hsv"));
+            return regeneratedContents(std::get<HeroFile>(hero), hellfire, mode.shareware, mode.multiplayer);
+        }
+        if (std::get<DecodeFailure>(decoded) != DecodeFailure::WrongChecksum)
+            return QStringLiteral("the hero file %1").arg(describe(std::get<DecodeFailure>(decoded)));
+    }
+    return QStringLiteral("the hero file %1").arg(describe(DecodeFailure::WrongChecksum));
 }
 
 std::variant<SaveContents, QString> readStash(const QString& fileName, const InnerFiles& files)
@@ -82,7 +111,9 @@ std::variant<SaveContents, QString> readSave(const QString& fileName, const Inne
         const InnerFiles::Read hero = files.read("hero");
         if (std::holds_alternative<InnerFiles::Missing>(hero))
             return QStringLiteral("this is not a saved game: it holds no hero");
-        return QString::fromLatin1(PackedOnly);
+        if (const QString* why = std::get_if<QString>(&hero))
+            return *why;
+        return readPackedHero(fileName, std::get<QByteArray>(hero));
     }
     auto plain = decodeWithAny(std::get<QByteArray>(game), "game", {SinglePlayerPassword, SharewareSinglePlayerPassword});
     if (const QString* why = std::get_if<QString>(&plain))

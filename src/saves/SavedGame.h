@@ -21,7 +21,9 @@ public:
 };
 
 // Multiplayer saves, and heroes that were never saved, keep their items only
-// as seeds the game regenerates them from: there is no record to take.
+// as seeds the game regenerates them from: there is no record to take, so
+// such a save lists its items made anew (see RegeneratedHero.h), and items
+// cannot be put into it.
 inline constexpr char PackedOnly[] = "this save holds its items only in packed form";
 
 // Files of the modern port's stash ("stash.sv", "stash_spawn.hsv") are told by

@@ -7,6 +7,7 @@
 #include "itemfile/Reader.h"
 #include "saves/SavedGame.h"
 #include "support/RecordBuilder.h"
+#include "support/PackedHero.h"
 #include "support/SaveArchive.h"
 #include "support/SaveBuilder.h"
 #include "support/StartedEditor.h"
@@ -178,17 +179,22 @@ private slots:
         QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [%1:body/left-ring]").arg(save));
     }
 
-    void menuRefusesPackedSaves()
+    // A multiplayer save keeps its items packed; the menu lists them as the
+    // game makes them anew and loads the one picked.
+    void menuOpensPackedSaves()
     {
         StartedEditor ed;
         const QString save = ed.path(QStringLiteral("multi_0.sv"));
-        QVERIFY(writeSave(save, {{"hero", QByteArray(1266, '\0'), saves::MultiPlayerPassword}}));
-        const QString caption = ed->f.Caption.caption();
+        const QByteArray sword = test::packedItem(1000, 0x114, 120, 2, 27, 40);
+        QVERIFY(writeSave(save, {{"hero", test::PackedHeroBuilder().belt(0, sword).bytes(), saves::MultiPlayerPassword}}));
         ed.prompts.openAnswers.push_back(save);
+        ed.prompts.picks.push_back(0);
         app::OpenSavedItem_Click(*ed);
-        QCOMPARE(ed.prompts.texts(), QStringList{QStringLiteral("Error: %1: %2").arg(save, QLatin1String(saves::PackedOnly))});
-        QVERIFY(ed.prompts.pickRequests.isEmpty());
-        QCOMPARE(ed->f.Caption.caption(), caption);
+        QCOMPARE(ed.prompts.pickRequests.size(), 1);
+        QCOMPARE(ed.prompts.pickRequests[0].size(), 1);
+        QCOMPARE(ed.prompts.pickRequests[0][0].slot, QStringLiteral("belt/0"));
+        QCOMPARE(ed->f.IDName.text(), QStringLiteral("Platinum Long Sword"));
+        QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [%1:belt/0]").arg(save));
     }
 };
 

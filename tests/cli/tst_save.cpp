@@ -2,6 +2,7 @@
 
 #include "cli/CliRunner.h"
 #include "support/SaveArchive.h"
+#include "support/PackedHero.h"
 #include "support/SaveBuilder.h"
 #include "support/SinglePlayerSave.h"
 
@@ -45,7 +46,9 @@ private slots:
         QVERIFY(writeSave(m_diablo, {{"hero", QByteArray(1266, '\0')},
                                      {"game", GameFileBuilder("RETL").hero("Aldric").gold(1234).body(0, m_helm).inventoryCount(1).inventory(0, m_potion).bytes()}}));
         QVERIFY(writeSave(m_hellfire, {{"game", GameFileBuilder("HELF").hero("Halia").belt(5, m_ring).bytes()}}));
-        QVERIFY(writeSave(m_multi, {{"hero", QByteArray(1266, '\0'), vandrel::saves::MultiPlayerPassword}}));
+        // A Long Sword from a level 20 monster, seed 1000, on the belt.
+        const QByteArray sword = packedItem(1000, 0x114, 120, 2, 27, 40);
+        QVERIFY(writeSave(m_multi, {{"hero", PackedHeroBuilder("Cain").belt(0, sword).bytes(), vandrel::saves::MultiPlayerPassword}}));
     }
 
     void listText()
@@ -115,7 +118,7 @@ private slots:
         QTest::newRow("no such slot") << QStringList{"single_0.sv", "body/feet", "x.itm"} << 2 << "not a slot";
         QTest::newRow("belt/8") << QStringList{"single_0.sv", "belt/8", "x.itm"} << 2 << "belt/8 is not a slot (0 to 7)";
         QTest::newRow("no such save") << QStringList{"none.sv", "body/head", "x.itm"} << 1 << "no such file";
-        QTest::newRow("multiplayer") << QStringList{"multi_0.sv", "body/head", "x.itm"} << 1 << "only in packed form";
+        QTest::newRow("multiplayer, empty slot") << QStringList{"multi_0.sv", "body/head", "x.itm"} << 2 << "no item at body/head";
     }
     void extractRefusals()
     {
@@ -130,12 +133,28 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
+    // A multiplayer save keeps its items packed: they are listed, shown and
+    // extracted as the game makes them anew.
+    void packedSaves()
+    {
+        const CliResult r = runCli({"save", "list", "--json", m_multi});
+        QCOMPARE(r.status, 0);
+        const QJsonArray items = QJsonDocument::fromJson(r.out).object()["items"].toArray();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].toObject(), (QJsonObject{{"slot", "belt/0"},
+                                                   {"name", "Long Sword"},
+                                                   {"identified_name", "Platinum Long Sword"},
+                                                   {"regenerated", true}}));
+        const QString out = m_dir.filePath("packed.itm");
+        QCOMPARE(runCli({"save", "extract", m_multi, "belt/0", "-o", out}).status, 0);
+        QCOMPARE(readAll(out).mid(32 + 125, 19), QByteArray("Platinum Long Sword"));
+        const CliResult shown = runCli({"show", m_multi + ":belt/0"});
+        QCOMPARE(shown.status, 0);
+        QVERIFY(shown.out.contains("IDName: Platinum Long Sword"));
+    }
+
     void listRefusals()
     {
-        const CliResult r = runCli({"save", "list", m_multi});
-        QCOMPARE(r.status, 1);
-        QCOMPARE(r.err, QByteArray("vandrel-item: ") + m_multi.toUtf8() + ": this save holds its items only in packed form\n");
-        QVERIFY(r.out.isEmpty());
         QCOMPARE(runCli({"save", "list"}).status, 2);
         QCOMPARE(runCli({"save", "peek", m_diablo}).status, 2);
     }
@@ -295,9 +314,6 @@ private slots:
         QCOMPARE(empty.status, 1);
         QCOMPARE(empty.err, "vandrel-item: " + m_diablo.toUtf8() + ":body/chest: the save holds no item in this slot\n");
         QVERIFY(empty.out.isEmpty());
-        const CliResult packed = runCli({"show", m_multi + ":belt/0"});
-        QCOMPARE(packed.status, 1);
-        QCOMPARE(packed.err, "vandrel-item: " + m_multi.toUtf8() + ":belt/0: this save holds its items only in packed form\n");
     }
 };
 

@@ -66,7 +66,7 @@ private slots:
         QTest::newRow("no such file") << "missing.sv" << QByteArray() << "no such file";
         QTest::newRow("not an archive") << "single_0.sv" << QByteArray(2000, 'z') << "not a saved game";
         QTest::newRow("empty file") << "single_0.sv" << QByteArray("") << "not a saved game";
-        QTest::newRow("multiplayer") << "multi_0.sv" << QByteArray("archive") << PackedOnly;
+        QTest::newRow("hero of no known password") << "multi_0.sv" << QByteArray("archive") << "the hero file does not decode";
         QTest::newRow("folder") << "folder.sv" << QByteArray("folder") << "folder";
         // The archive reader, not the codec, finds this one.
         QTest::newRow("sector table damaged") << "single_0.sv" << QByteArray("sectors") << "single_0.sv\": the archive is damaged";
@@ -79,7 +79,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         if (contents == "archive")
-            QVERIFY(writeSave(path, {{"hero", QByteArray(1266, '\0'), MultiPlayerPassword}}));
+            QVERIFY(writeSave(path, {{"hero", QByteArray(1266, '\0'), "not a password"}}));
         else if (contents == "sectors") {
             // The game file first, so that its table of sectors starts right
             // after the archive's 32-byte header.

@@ -1,12 +1,17 @@
 #include "saves/SaveCodec.h"
 #include "saves/SavedGame.h"
+#include "generate/Regenerate.h"
+#include "support/PackedHero.h"
 #include "support/SaveBuilder.h"
 
 #include <QMap>
 #include <QTest>
 
 using namespace vandrel::saves;
+namespace generate = vandrel::generate;
 using vandrel::test::GameFileBuilder;
+using vandrel::test::PackedHeroBuilder;
+using vandrel::test::packedItem;
 using vandrel::test::itemRecord;
 using vandrel::test::stashFile;
 
@@ -76,10 +81,10 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("says");
-        // 0 multiplayer, 1 nothing, 2 game with the multiplayer password,
-        // 3 wrong magic, 4 the archive fails, 5 both stash halves with the
-        // multiplayer password
-        QTest::newRow("multiplayer") << "multi_0.sv" << 0 << QString::fromLatin1(PackedOnly);
+        // 0 a hero file of no known password, 1 nothing, 2 game with the
+        // multiplayer password, 3 wrong magic, 4 the archive fails, 5 both
+        // stash halves with the multiplayer password
+        QTest::newRow("hero of no known password") << "multi_0.sv" << 0 << "the hero file does not decode";
         QTest::newRow("empty archive") << "single_0.sv" << 1 << "holds no hero";
         QTest::newRow("other password") << "single_0.sv" << 2 << "the game file does not decode";
         QTest::newRow("wrong magic") << "single_0.sv" << 3 << "known game's mark";
@@ -95,7 +100,7 @@ private slots:
         QFETCH(QString, says);
         MapFiles files;
         switch (which) {
-        case 0: files.add("hero", QByteArray(1266, '\0'), MultiPlayerPassword); break;
+        case 0: files.add("hero", PackedHeroBuilder().bytes(), "not a password"); break;
         case 2: files.add("game", GameFileBuilder("RETL").bytes(), MultiPlayerPassword); break;
         case 3: files.add("game", GameFileBuilder("RETL").bytes().replace(0, 4, "XXXX")); break;
         case 4: files.failure = QStringLiteral("disk on fire"); break;
@@ -108,6 +113,56 @@ private slots:
         const QString why = failureOf(readSave(fileName, files));
         QVERIFY2(why.contains(says), qPrintable(why));
         QVERIFY(!why.contains(QLatin1Char('\n')));
+    }
+
+    // A multiplayer save, or a hero never saved, keeps its items packed: they
+    // are made anew as the game makes them, in the save's game and mode,
+    // and only the live inventory counts.
+    void packedHeroesAreMadeAnew_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<bool>("hellfire");
+        QTest::addColumn<bool>("multiplayer");
+        QTest::newRow("multiplayer") << "multi_0.sv" << QByteArray(MultiPlayerPassword.data()) << false << true;
+        QTest::newRow("never saved") << "single_2.sv" << QByteArray(SinglePlayerPassword.data()) << false << false;
+        QTest::newRow("Hellfire") << "multi_1.hsv" << QByteArray(MultiPlayerPassword.data()) << true << true;
+    }
+    void packedHeroesAreMadeAnew()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, password);
+        QFETCH(bool, hellfire);
+        QFETCH(bool, multiplayer);
+        const QByteArray sword = packedItem(1000, 0x114, hellfire ? 125 : 120, 2, 27, 40);
+        const QByteArray book = packedItem(15, 0x128, hellfire ? 114 : 109);
+        MapFiles files;
+        files.add("hero", PackedHeroBuilder("Cain").body(LeftHand, sword).inventory(0, book, 30).inventory(1, sword, 31)
+                              .inventoryCount(1).bytes(), password.toStdString());
+        const auto result = readSave(fileName, files);
+        QVERIFY2(std::holds_alternative<SaveContents>(result), qPrintable(failureOf(result)));
+        const SaveContents& c = std::get<SaveContents>(result);
+        QCOMPARE(c.hero, QStringLiteral("Cain"));
+        QCOMPARE(c.hellfire, hellfire);
+        QCOMPARE(c.items.size(), size_t(2));
+        QCOMPARE(c.items[0].slot, QStringLiteral("body/left-hand"));
+        QCOMPARE(c.items[1].slot, QStringLiteral("inventory/0"));
+        QCOMPARE(c.items[1].cells, (CellRect{0, 3, 1, 1}));
+        const vandrel::Game game = hellfire ? vandrel::Game::Hellfire : vandrel::Game::Diablo;
+        const generate::Rules rules(game, generate::Engine::Port, multiplayer);
+        for (const auto& [item, packed] : {std::pair{c.items[0], sword}, std::pair{c.items[1], book}}) {
+            QVERIFY(item.regenerated);
+            std::array<std::uint8_t, 19> raw{};
+            std::memcpy(raw.data(), packed.constData(), 19);
+            const auto record = generate::encodeRecord(generate::regenerate(generate::PackedItem::fromBytes(raw), rules).item, game);
+            QCOMPARE(item.record, QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size())));
+        }
+        QCOMPARE(storedIdentifiedName(c.items[0].record), hellfire ? QStringLiteral("Doppelganger's Long Sword")
+                                                                   : QStringLiteral("Platinum Long Sword"));
+        // Single player passes over Heal Other when it counts the book's spells.
+        if (!hellfire)
+            QCOMPARE(storedName(c.items[1].record), multiplayer ? QStringLiteral("Book of Heal Other")
+                                                                : QStringLiteral("Book of Blood Star"));
     }
 
     void stashes_data()
