@@ -58,6 +58,14 @@ public:
         (void)items;
         return std::nullopt;
     }
+    // The places an item can go in a saved game (and the items it can
+    // replace): the picked row, or nothing when cancelled.
+    virtual std::optional<int> pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places)
+    {
+        (void)saveName;
+        (void)places;
+        return std::nullopt;
+    }
     virtual void showAbout() = 0;
     // Close the main window (its unload handler runs) and end the program.
     virtual void quit() = 0;

@@ -118,6 +118,15 @@ Backup backUp(const QString& path)
     return {{}, QStringLiteral("cannot keep a backup: every backup name is taken")};
 }
 
+QString nextBackupName(const QString& path)
+{
+    for (int n = 0;; ++n) {
+        const QString name = candidate(path, n);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            return name;
+    }
+}
+
 void dropBackup(const Backup& backup)
 {
     if (!backup.path.isEmpty())

@@ -19,6 +19,9 @@ struct Backup {
 // alone.  Elsewhere it is a copy flushed to disk.  A failure leaves no backup.
 Backup backUp(const QString& path);
 
+// The name backUp would take now, to tell the user before a change.
+QString nextBackupName(const QString& path);
+
 // Takes back a backup made for a change that then failed.
 void dropBackup(const Backup& backup);
 

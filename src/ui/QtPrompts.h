@@ -21,6 +21,7 @@ public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<int> pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items) override;
+    std::optional<int> pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places) override;
     void showAbout() override;
     void quit() override;
 

@@ -11,10 +11,11 @@
 
 namespace vandrel::ui {
 
-SavedItemDialog::SavedItemDialog(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items)
+SavedItemDialog::SavedItemDialog(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items,
+                                 const QString& title)
     : QDialog(parent), m_list(new QListWidget(this))
 {
-    setWindowTitle(QStringLiteral("Open Item from Saved Game"));
+    setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(saveName, this));
 
@@ -37,9 +38,10 @@ SavedItemDialog::SavedItemDialog(QWidget* parent, const QString& saveName, const
     resize(420, 360);
 }
 
-std::optional<int> SavedItemDialog::pick(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items)
+std::optional<int> SavedItemDialog::pick(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items,
+                                         const QString& title)
 {
-    SavedItemDialog dialog(parent, saveName, items);
+    SavedItemDialog dialog(parent, saveName, items, title);
     if (dialog.exec() != QDialog::Accepted || dialog.list()->currentRow() < 0)
         return std::nullopt;
     return dialog.list()->currentRow();

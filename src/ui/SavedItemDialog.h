@@ -9,15 +9,18 @@ class QListWidget;
 namespace vandrel::ui {
 
 // The list of a saved game's items: slot and name, the item's picture beside
-// it where there is one.  A double-click or OK picks the item.
+// it where there is one.  A double-click or OK picks the item.  The same list
+// offers the places to put an item.
 class SavedItemDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    SavedItemDialog(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items);
+    SavedItemDialog(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items,
+                    const QString& title = QStringLiteral("Open Item from Saved Game"));
 
     // The picked row, or nothing when cancelled.
-    static std::optional<int> pick(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items);
+    static std::optional<int> pick(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items,
+                                   const QString& title = QStringLiteral("Open Item from Saved Game"));
 
     QListWidget* list() const { return m_list; }
 

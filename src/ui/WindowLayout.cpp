@@ -1,6 +1,7 @@
 #include "ui/WindowLayout.h"
 
 #include "app/FileCommands.h"
+#include "app/PutIntoSave.h"
 #include "app/SavedGameCommands.h"
 
 namespace vandrel::ui::layout {
@@ -200,6 +201,7 @@ constexpr MenuRow MenuTable[] = {
     {"Load",      M::Command,   "File",   nullptr, 'O', app::Load_Click},
     {"Reload",    M::Command,   "File",   nullptr, 'R', app::Reload_Click},
     {"OpenSaved", M::Command,   "File",   nullptr, 0,   app::OpenSavedItem_Click},
+    {"PutSaved",  M::Command,   "File",   nullptr, 0,   app::PutItemIntoSave_Click},
     {"Space3",    M::Separator, "File",   nullptr, 0,   nullptr},
     {"Save",      M::Command,   "File",   nullptr, 'S', app::Save_Click},
     {"SaveAs",    M::Command,   "File",   nullptr, 'A', app::SaveAs_Click},

@@ -54,6 +54,10 @@ public:
         picks.pop_front();
         return pick;
     }
+    std::optional<int> pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places) override
+    {
+        return pickSavedItem(saveName, places);
+    }
     void showAbout() override { ++aboutShown; }
     void quit() override { ++quitCalls; }
 

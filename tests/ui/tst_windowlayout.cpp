@@ -390,6 +390,7 @@ private slots:
                                 {"Load", "&Load Item", QKeySequence("Ctrl+O")},
                                 {"Reload", "R&eload Item", QKeySequence("Ctrl+R")},
                                 {"OpenSaved", "Open Item from Sa&ved Game...", {}},
+                                {"PutSaved", "&Put Item into Saved Game...", {}},
                                 {"Space3", "", {}},
                                 {"Save", "&Save Item", QKeySequence("Ctrl+S")},
                                 {"SaveAs", "Save Item &As", QKeySequence("Ctrl+A")},
@@ -415,7 +416,7 @@ private slots:
         QVERIFY(!actions[2]->isEnabled()); // Reload, until a file is read
 
         // With no recent files only the placeholder shows, greyed.
-        const QList<QAction*> recent = actions[8]->menu()->actions();
+        const QList<QAction*> recent = actions[9]->menu()->actions();
         QCOMPARE(recent.size(), 5);
         QCOMPARE(recent[0]->text(), QString("Recent Files"));
         QVERIFY(recent[0]->isVisible());
