@@ -264,8 +264,7 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
     if (!session.start())
         return ExitFailed;
     session.prompts().subject = item;
-    app::Load_ItemFileOrSavedItem(session.editor(), item);
-    if (!session.editor().f.Reload.enabled()) {
+    if (!app::Load_ItemFileOrSavedItem(session.editor(), item)) {
         // The reader has said why, naming the item.
         if (o.json)
             outJson({{"file", save}, {"item", item}, {"error", QStringLiteral("the item could not be read")}});
