@@ -216,6 +216,8 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
 
 bool EditableSave::hellfire() const { return m_stash ? m_stash->hellfire() : m_game->hellfire(); }
 
+bool EditableSave::shareware() const { return m_stash ? m_shareware : m_game->shareware(); }
+
 SaveContents EditableSave::listing(const Copies& c) const
 {
     SaveContents contents = c.stash ? c.stash->contents() : c.game->contents();
@@ -286,6 +288,12 @@ std::vector<Place> EditableSave::freePlaces(QByteArrayView record) const
 
 std::variant<EditableSave::Spot, QString> EditableSave::resolve(QByteArrayView record, const Place& place, bool replace) const
 {
+    // The port numbers a shareware save's base items without the full game's
+    // missing ones and deletes those the shareware version lacks: an item of
+    // the full game would come back as another item, or not at all.
+    if (shareware())
+        return QStringLiteral("a save of the shareware version numbers and checks its items by rules of its own; "
+                              "items go only into saves of the full games");
     if (record.size() != recordSize())
         return QStringLiteral("the item is a %1 record of %2 bytes, and the save holds %3 records of %4")
             .arg(gameName(record.size() == 372))

@@ -64,6 +64,9 @@ public:
     bool isStash() const { return m_stash.has_value(); }
     bool exists() const { return m_exists; } // false for a stash not made yet
     bool hellfire() const;
+    // The shareware version's save or stash: it numbers and checks its items
+    // by rules of its own.
+    bool shareware() const;
     int recordSize() const { return hellfire() ? 372 : 368; }
     // The port writes `heroitems` and keeps its flags in the packed items.
     bool isPortSave() const { return m_heroItems.has_value(); }

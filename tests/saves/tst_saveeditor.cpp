@@ -275,6 +275,23 @@ private slots:
         r = EditableSave::open(neverSaved);
         QCOMPARE(std::get<ChangeResult>(r).status, ChangeResult::Status::Refused);
 
+        // The shareware version numbers its base items by rules of its own:
+        // nothing new goes in, while taking an item out still works.
+        SinglePlayerSave shareware;
+        shareware.shareware = true;
+        const QString spawn = dir.filePath("spawn_0.sv");
+        QVERIFY(shareware.writeTo(spawn));
+        EditableSave spawnSave = opened(spawn);
+        ChangeResult put = spawnSave.put(itemOf(base::Potion, 368, 40), place("belt"), false, NoGame);
+        QCOMPARE(put.status, ChangeResult::Status::Refused);
+        QVERIFY2(put.message.contains("shareware"), qPrintable(put.message));
+        QVERIFY(spawnSave.freePlaces(itemOf(base::Potion, 368, 40)).empty());
+        QCOMPARE(readFile(spawn), shareware.archive());
+        QVERIFY(spawnSave.remove(place("belt/0"), NoGame).done());
+        put = opened(dir.filePath("stash_spawn.sv")).put(itemOf(base::Potion, 368, 41), place("stash"), false, NoGame);
+        QCOMPARE(put.status, ChangeResult::Status::Refused);
+        QVERIFY(!QFile::exists(dir.filePath("stash_spawn.sv")));
+
         // A table entry pointing past the end: the whole save is refused as unreadable.
         QByteArray damaged = m_save.archive();
         editBlocks(damaged, [](std::vector<quint32>& w) { w[1] += 100000; });
@@ -487,9 +504,10 @@ private slots:
         for (int cell = 0; cell < 100; ++cell)
             full += QByteArray("\x01\x00", 2);
         full += GameFileBuilder::le(1) + itemOf(base::Helm, 368, 32) + GameFileBuilder::le(0);
-        const QString other = dir.filePath("stash_spawn.sv");
+        QTemporaryDir otherDir;
+        const QString other = otherDir.filePath("stash.sv");
         QVERIFY(SinglePlayerSave::writeBytes(
-            other, gameLayoutArchive({{"spstashitems", encodeInnerFile(full, SharewareSinglePlayerPassword)}})));
+            other, gameLayoutArchive({{"spstashitems", encodeInnerFile(full, SinglePlayerPassword)}})));
         EditableSave filled = opened(other);
         QVERIFY(filled.put(potion, place("stash@0"), false, NoGame).message.contains("page 0 has no room"));
         QVERIFY(filled.put(itemOf(base::Gold, 368, 33, 5), place("stash"), false, NoGame).message.contains("gold"));

@@ -57,6 +57,7 @@ inline QByteArray itemOf(const BaseItem& b, int size, quint32 seed, int value = 
 struct SinglePlayerSave {
     bool hellfire = false;
     bool port = true; // writes `heroitems`
+    bool shareware = false;
     int size() const { return hellfire ? 372 : 368; }
 
     // The hero's items: head and left hand worn; a potion at 0,0, 500 gold at
@@ -71,7 +72,7 @@ struct SinglePlayerSave {
 
     QByteArray game() const
     {
-        GameFileBuilder g(hellfire ? "HELF" : "RETL");
+        GameFileBuilder g(shareware ? (hellfire ? "SHLF" : "SHAR") : (hellfire ? "HELF" : "RETL"));
         g.hero("Aldric").gold(500).body(0, helm()).body(4, sword()).belt(0, beltPotion());
         g.inventory(0, potion()).inventory(1, gold()).inventory(2, bow()).inventoryCount(3);
         g.gridCell(0, 1).gridCell(1, 2);
@@ -123,7 +124,8 @@ struct SinglePlayerSave {
 
     QByteArray archive() const
     {
-        auto encoded = [](const QByteArray& plain) { return saves::encodeInnerFile(plain, saves::SinglePlayerPassword); };
+        const auto password = shareware ? saves::SharewareSinglePlayerPassword : saves::SinglePlayerPassword;
+        auto encoded = [&](const QByteArray& plain) { return saves::encodeInnerFile(plain, password); };
         std::vector<LayoutFile> files{{"hero", encoded(hero())}, {"game", encoded(game())}, {"perml00", levelFile()}};
         if (port)
             files.push_back({"heroitems", encoded(heroItems())});
