@@ -35,7 +35,7 @@ struct Fixture {
         auto encoded = [](const QByteArray& plain) { return saves::encodeInnerFile(plain, saves::SinglePlayerPassword); };
         std::vector<test::LayoutFile> files{{"hero", encoded(s.hero())}, {"game", encoded(s.game())},
                                             {"heroitems", encoded(s.heroItems())}};
-        QByteArray level(42500, '\0');
+        QByteArray level(45600, '\0');
         for (int i = 0; i < level.size(); ++i)
             level[i] = char((i * 7919) >> 5);
         for (int n = 0; n < 8; ++n)
@@ -71,7 +71,8 @@ void PutIntoSave(benchmark::State& state)
 BENCHMARK(PutIntoSave)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same number of bytes written to a temporary file, flushed
-// with fdatasync and renamed over the target.
+// with fdatasync and renamed over the target, and the folder flushed so that
+// the rename itself lasts: the least a durable replacement of the file costs.
 void DurableCopyFloor(benchmark::State& state)
 {
     const QByteArray target = QFile::encodeName(fixture().dir.filePath("floor.sv"));
@@ -84,6 +85,11 @@ void DurableCopyFloor(benchmark::State& state)
             ::close(fd);
         if (!written || std::rename(temporary.constData(), target.constData()) != 0)
             state.SkipWithError("the durable write failed");
+        const int folder = ::open(QFile::encodeName(fixture().dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::fsync(folder) != 0)
+            state.SkipWithError("the folder could not be flushed");
+        if (folder >= 0)
+            ::close(folder);
     }
     state.counters["bytes"] = double(bytes.size());
 }

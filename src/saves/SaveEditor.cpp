@@ -58,7 +58,11 @@ std::variant<QByteArray, QString> readWhole(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return f.errorString();
-    QByteArray bytes = f.read(SaveArchive::MaxSize + 1);
+    // Asked for no more than the file holds: a read of the largest size
+    // allowed would set aside that much memory each time.
+    QByteArray bytes = f.read(std::min(f.size(), SaveArchive::MaxSize) + 1);
+    if (bytes.size() > f.size() && bytes.size() <= SaveArchive::MaxSize) // it grew while being read
+        bytes += f.read(SaveArchive::MaxSize + 1 - bytes.size());
     if (f.error() != QFileDevice::NoError)
         return f.errorString();
     if (bytes.size() > SaveArchive::MaxSize)
@@ -643,10 +647,25 @@ std::variant<bool, QString> EditableSave::unchangedOnDisk() const
 {
     if (!m_exists)
         return !QFileInfo::exists(m_path);
-    auto now = readWhole(m_path);
-    if (const QString* why = std::get_if<QString>(&now))
-        return *why;
-    return std::get<QByteArray>(now) == m_snapshot;
+    // Compared piece by piece as it is read: every change asks twice, and a
+    // copy of the whole save each time would cost more than the comparison.
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return f.errorString();
+    if (f.size() != m_snapshot.size())
+        return false;
+    std::array<char, 64 * 1024> piece;
+    qint64 at = 0;
+    for (;;) {
+        const qint64 n = f.read(piece.data(), qint64(piece.size()));
+        if (n < 0)
+            return f.errorString();
+        if (n == 0)
+            return at == m_snapshot.size();
+        if (n > m_snapshot.size() - at || std::memcmp(piece.data(), m_snapshot.constData() + at, std::size_t(n)) != 0)
+            return false;
+        at += n;
+    }
 }
 
 bool EditableSave::changedOnDisk() const
