@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 #include <dirent.h>
@@ -16,17 +17,13 @@ namespace {
 
 constexpr std::array<std::string_view, 3> GameProgramNames{"devilutionx", "diablo.exe", "hellfire.exe"};
 
-// A process's own small file, at most `N` bytes of it, read straight into
-// `buffer`: the scan looks at every process of the user on every change, so
-// it stays with plain calls and no allocation.
+// At most `N` bytes of a process's own small file, read straight into
+// `buffer`: the scan looks at every process on every change, so it stays
+// with plain calls and no allocation.
 template <std::size_t N>
-std::string_view readSmall(int folder, const char* name, std::array<char, N>& buffer)
+std::string_view readSmall(int fd, std::array<char, N>& buffer)
 {
-    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    ::close(fd);
     return n > 0 ? std::string_view(buffer.data(), std::size_t(n)) : std::string_view();
 }
 
@@ -79,20 +76,32 @@ std::optional<QString> runningGame(const QString& processes)
         const std::string_view id(entry->d_name);
         if (id.empty() || id.find_first_not_of("0123456789") != std::string_view::npos)
             continue;
+        // The process's own files belong to its user: the name file, opened
+        // anyway, tells whose it is without a look at the folder.
+        char path[300];
+        std::snprintf(path, sizeof path, "%s/comm", entry->d_name);
+        const int commFile = ::openat(::dirfd(dir), path, O_RDONLY | O_CLOEXEC);
+        if (commFile < 0)
+            continue;
         struct stat status {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &status, 0) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != me)
+        if (::fstat(commFile, &status) != 0 || status.st_uid != me) {
+            ::close(commFile);
             continue;
-        const int folder = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0)
-            continue;
+        }
         // The kernel cuts the name to 15 characters; the command line's first
         // word is whole.
         std::array<char, 64> commBuffer;
         std::array<char, 4096> commandBuffer;
-        const std::string_view comm = trimmed(readSmall(folder, "comm", commBuffer));
-        const std::string_view command = readSmall(folder, "cmdline", commandBuffer);
+        const std::string_view comm = trimmed(readSmall(commFile, commBuffer));
+        ::close(commFile);
+        std::snprintf(path, sizeof path, "%s/cmdline", entry->d_name);
+        const int commandFile = ::openat(::dirfd(dir), path, O_RDONLY | O_CLOEXEC);
+        std::string_view command;
+        if (commandFile >= 0) {
+            command = readSmall(commandFile, commandBuffer);
+            ::close(commandFile);
+        }
         const std::string_view program = baseName(command.substr(0, command.find('\0')));
-        ::close(folder);
         for (const std::string_view name : {comm, program})
             if (!found && isGameName(name))
                 found = QStringLiteral("%1 (process %2)")

@@ -374,11 +374,21 @@ std::variant<QByteArray, QString> SaveArchive::withFiles(std::span<const InnerFi
 {
     std::vector<BlockEntry> blocks = m_blocks;
     std::vector<HashEntry> hashes = m_hashes;
-    QByteArray bytes = m_bytes;
+    std::vector<QByteArray> stored;
+    qsizetype growth = 0;
+    for (const InnerFile& f : files) {
+        stored.push_back(rawSectors(f.content));
+        growth += stored.back().size();
+    }
+    // One copy of the save with room for every new file, not one per file.
+    QByteArray bytes;
+    bytes.reserve(m_bytes.size() + growth);
+    bytes.append(m_bytes);
     Space space(blocks, std::uint32_t(bytes.size()));
 
-    for (const InnerFile& f : files) {
-        const QByteArray stored = rawSectors(f.content);
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        const InnerFile& f = files[n];
+        const QByteArray& content = stored[n];
         const Walk w = walk(hashes, f.name);
         std::uint32_t index = 0;
         if (w.found) {
@@ -393,13 +403,13 @@ std::variant<QByteArray, QString> SaveArchive::withFiles(std::span<const InnerFi
             index = *unused;
             hashes[*w.firstOpen] = {hashName(f.name, NameHash::NameA), hashName(f.name, NameHash::NameB), 0, index};
         }
-        const auto offset = space.allocate(std::uint32_t(stored.size()));
+        const auto offset = space.allocate(std::uint32_t(content.size()));
         if (!offset)
             return QStringLiteral("the save would grow larger than any saved game");
-        blocks[index] = {*offset, std::uint32_t(stored.size()), std::uint32_t(f.content.size()), layout::FileFlags};
-        if (bytes.size() < qsizetype(*offset) + stored.size())
-            bytes.resize(qsizetype(*offset) + stored.size());
-        std::memcpy(bytes.data() + *offset, stored.constData(), size_t(stored.size()));
+        blocks[index] = {*offset, std::uint32_t(content.size()), std::uint32_t(f.content.size()), layout::FileFlags};
+        if (bytes.size() < qsizetype(*offset) + content.size())
+            bytes.resize(qsizetype(*offset) + content.size());
+        std::memcpy(bytes.data() + *offset, content.constData(), size_t(content.size()));
     }
     bytes.resize(space.end());
 
