@@ -60,8 +60,9 @@ std::variant<QByteArray, QString> readWhole(const QString& path)
         return f.errorString();
     // Asked for no more than the file holds: a read of the largest size
     // allowed would set aside that much memory each time.
-    QByteArray bytes = f.read(std::min(f.size(), SaveArchive::MaxSize) + 1);
-    if (bytes.size() > f.size() && bytes.size() <= SaveArchive::MaxSize) // it grew while being read
+    const qint64 size = f.size();
+    QByteArray bytes = f.read(std::min(size, SaveArchive::MaxSize) + 1);
+    if (bytes.size() > size && bytes.size() <= SaveArchive::MaxSize) // it grew while being read
         bytes += f.read(SaveArchive::MaxSize + 1 - bytes.size());
     if (f.error() != QFileDevice::NoError)
         return f.errorString();
@@ -292,9 +293,9 @@ std::vector<Place> EditableSave::freePlaces(QByteArrayView record) const
 
 std::variant<EditableSave::Spot, QString> EditableSave::resolve(QByteArrayView record, const Place& place, bool replace) const
 {
-    // The port numbers a shareware save's base items without the full game's
-    // missing ones and deletes those the shareware version lacks: an item of
-    // the full game would come back as another item, or not at all.
+    // The port deletes on load every item the shareware version lacks and
+    // numbers a shareware save's packed items by that version's shorter list:
+    // an item of the full game could come back as another item, or not at all.
     if (shareware())
         return QStringLiteral("a save of the shareware version numbers and checks its items by rules of its own; "
                               "items go only into saves of the full games");
