@@ -126,9 +126,9 @@ bool parse(const QStringList& args, const OptionSet& set, Options& o, QString& p
     return true;
 }
 
-generate::Rules rulesOf(const Options& o, Game game, bool shareware)
+generate::Rules rulesOf(const Options& o, Game game, bool shareware, bool multiplayer = false)
 {
-    return generate::Rules(game, o.engine, o.multiplayer, o.shareware || shareware);
+    return generate::Rules(game, o.engine, o.multiplayer || multiplayer, o.shareware || shareware);
 }
 
 QString rulesWords(const generate::Rules& rules)
@@ -213,6 +213,7 @@ struct ItemToCheck {
     QByteArray record;
     Game game = Game::Diablo;
     bool shareware = false;
+    bool multiplayer = false; // from a multiplayer save
     QString error;
 };
 
@@ -237,6 +238,7 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
         item.record = saved->record;
         hellfireRecord = contents.hellfire;
         item.shareware = contents.shareware;
+        item.multiplayer = contents.multiplayer;
     } else {
         const itemfile::FormatInfo* format = itemfile::formatOf(path);
         if (!format) {
@@ -348,7 +350,7 @@ int verifyCommand(const QStringList& args)
             failed = true;
             continue;
         }
-        const generate::Rules rules = rulesOf(o, item.game, item.shareware);
+        const generate::Rules rules = rulesOf(o, item.game, item.shareware, item.multiplayer);
         const auto* data = reinterpret_cast<const std::uint8_t*>(item.record.constData());
         const generate::Verdict v = generate::verifyRecord({data, size_t(item.record.size())}, rules);
         edited = edited || !v.genuine();

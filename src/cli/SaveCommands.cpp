@@ -1,6 +1,7 @@
 #include "cli/SaveCommands.h"
 
 #include "app/ItemForSave.h"
+#include "app/PackedCopyCheck.h"
 #include "app/SavedItem.h"
 #include "bytes/ByteView.h"
 #include "cli/HeadlessSession.h"
@@ -293,6 +294,8 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
         warnings << QStringLiteral("the save held an item with the same seed; the new one got a fresh seed");
     if (r.slot.startsWith(QLatin1String("body/")) && !target.isPortSave())
         warnings << QStringLiteral("the original games count a worn item's effects only once it is put on again in the game");
+    if (const auto remade = app::packedCopyWarning(target, r.slot))
+        warnings << *remade;
     const QString name = saves::shownName(record.record);
     if (o.json) {
         outJson({{"file", save},

@@ -20,6 +20,7 @@ SaveContents regeneratedContents(const HeroFile& hero, bool hellfire, bool share
     SaveContents contents;
     contents.hellfire = hellfire;
     contents.shareware = shareware;
+    contents.multiplayer = multiplayer;
     contents.hero = hero.name();
     contents.gold = hero.gold();
     const Game game = hellfire ? Game::Hellfire : Game::Diablo;

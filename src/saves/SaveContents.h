@@ -25,6 +25,7 @@ struct SavedItem {
 struct SaveContents {
     bool hellfire = false;  // Hellfire records and numbering
     bool shareware = false;
+    bool multiplayer = false; // a multiplayer save, whose items the game makes under its multiplayer rules
     QString hero;           // empty for a stash
     qint64 gold = 0;
     std::vector<SavedItem> items; // occupied slots only, in the game's order

@@ -47,8 +47,11 @@ private slots:
                                      {"game", GameFileBuilder("RETL").hero("Aldric").gold(1234).body(0, m_helm).inventoryCount(1).inventory(0, m_potion).bytes()}}));
         QVERIFY(writeSave(m_hellfire, {{"game", GameFileBuilder("HELF").hero("Halia").belt(5, m_ring).bytes()}}));
         // A Long Sword from a level 20 monster, seed 1000, on the belt.
+        // A book whose spell only multiplayer rules make Heal Other.
         const QByteArray sword = packedItem(1000, 0x114, 120, 2, 27, 40);
-        QVERIFY(writeSave(m_multi, {{"hero", PackedHeroBuilder("Cain").belt(0, sword).bytes(), vandrel::saves::MultiPlayerPassword}}));
+        const QByteArray book = packedItem(15, 0x128, 109);
+        QVERIFY(writeSave(m_multi, {{"hero", PackedHeroBuilder("Cain").belt(0, sword).belt(1, book).bytes(),
+                                     vandrel::saves::MultiPlayerPassword}}));
     }
 
     void listText()
@@ -140,7 +143,7 @@ private slots:
         const CliResult r = runCli({"save", "list", "--json", m_multi});
         QCOMPARE(r.status, 0);
         const QJsonArray items = QJsonDocument::fromJson(r.out).object()["items"].toArray();
-        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].toObject(), (QJsonObject{{"slot", "belt/0"},
                                                    {"name", "Long Sword"},
                                                    {"identified_name", "Platinum Long Sword"},
@@ -151,6 +154,10 @@ private slots:
         const CliResult shown = runCli({"show", m_multi + ":belt/0"});
         QCOMPARE(shown.status, 0);
         QVERIFY(shown.out.contains("IDName: Platinum Long Sword"));
+        // Checked under the save's own multiplayer rules, the book is the game's.
+        QCOMPARE(items[1].toObject()["name"].toString(), QStringLiteral("Book of Heal Other"));
+        const CliResult verified = runCli({"verify", m_multi + ":belt/1"});
+        QVERIFY2(verified.status == 0, verified.out.constData());
     }
 
     void listRefusals()
@@ -222,6 +229,32 @@ private slots:
         const QJsonObject removed = QJsonDocument::fromJson(runCli({"save", "remove", "--json", save, "belt/0"}).out).object();
         QCOMPARE(removed, (QJsonObject{{"file", save}, {"slot", "belt/0"}, {"name", "Potion of Healing"}, {"backup", save + ".3.bak"}}));
         QCOMPARE(QJsonDocument::fromJson(runCli({"save", "list", "--json", save}).out).object()["items"].toArray().size(), 6);
+    }
+
+    // A save of the original games keeps no whole records for New Game: an
+    // item the game would remake as another one is put with a warning that
+    // names the difference; one the game makes exactly is put without.
+    void putWarnsOfTheRemadeCopy()
+    {
+        QTemporaryDir dir;
+        const QString save = dir.filePath("single_0.sv");
+        SinglePlayerSave original;
+        original.port = false;
+        QVERIFY(original.writeTo(save));
+        const QString genuine = dir.filePath("genuine.itm");
+        QCOMPARE(runCli({"regenerate", "--rules", "original", "e803000014017800021b280000000000000000", "-o", genuine}).status, 0);
+        CliResult r = runCli({"save", "put", "--json", save, genuine});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(QJsonDocument::fromJson(r.out).object()["warnings"].toArray(), QJsonArray());
+
+        const QString edited = dir.filePath("edited.itm");
+        QByteArray bytes = readAll(genuine);
+        bytes[32 + 0] = char(0xE9); // another seed: the game rolls another item
+        QVERIFY(SinglePlayerSave::writeBytes(edited, bytes));
+        r = runCli({"save", "put", save, edited});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY2(r.err.contains("New Game remakes the item from the hero file's packed copy as another item ("), r.err.constData());
+        QVERIFY2(r.err.contains(": the game makes "), r.err.constData());
     }
 
     // A Hellfire item enters a Diablo save converted as Save Item converts
