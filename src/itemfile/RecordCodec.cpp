@@ -268,19 +268,17 @@ private:
         return fail(QStringLiteral("Unknown record entry."));
     }
 
-    // A negative spell level is stored as its byte value: the field briefly
-    // holds that value, and gets its own text back afterwards.
-    bool encodeSpellBonus(TextField& field)
+    // A negative spell level is stored as its byte value, as the field's
+    // text would give it.  The field itself is left alone, so encoding
+    // changes nothing (the description encodes on every edit).
+    bool encodeSpellBonus(const TextField& field)
     {
-        const QString kept = field.text();
         double v = 0;
         if (!numberOf(field, v))
             return false;
         if (v < 0)
-            field.setText(decimalText(v + 256));
-        const bool ok = numberOf(field, v) && putLong(v, field.name());
-        field.setText(kept);
-        return ok;
+            v = text::valueOf(decimalText(v + 256));
+        return putLong(v, field.name());
     }
 
     Editor& m_ed;

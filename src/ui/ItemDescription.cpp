@@ -1,5 +1,6 @@
 #include "ui/ItemDescription.h"
 
+#include "app/GenuineCheck.h"
 #include "describe/Describe.h"
 #include "describe/FieldMembers.h"
 #include "ui/ItemBoxView.h"
@@ -18,7 +19,9 @@ namespace vandrel::ui {
 
 ItemDescriptionWindow::ItemDescriptionWindow(Editor& ed, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_ed(ed), m_diablo(new QRadioButton(tr("&Diablo"), this)),
-      m_hellfire(new QRadioButton(tr("&Hellfire"), this)), m_boxes(new ItemBoxView(true, this))
+      m_hellfire(new QRadioButton(tr("&Hellfire"), this)), m_portRules(new QRadioButton(tr("the &port's"), this)),
+      m_originalRules(new QRadioButton(tr("the &original game's"), this)), m_boxes(new ItemBoxView(true, this)),
+      m_genuine(new QLabel(this))
 {
     setObjectName(QStringLiteral("ItemDescriptionWindow"));
     setWindowTitle(tr("Item Description"));
@@ -27,22 +30,38 @@ ItemDescriptionWindow::ItemDescriptionWindow(Editor& ed, QWidget* parent)
     auto* group = new QButtonGroup(this);
     group->addButton(m_diablo);
     group->addButton(m_hellfire);
+    m_portRules->setObjectName(QStringLiteral("RulesPort"));
+    m_originalRules->setObjectName(QStringLiteral("RulesOriginal"));
+    m_portRules->setChecked(true);
+    auto* rules = new QButtonGroup(this);
+    rules->addButton(m_portRules);
+    rules->addButton(m_originalRules);
+    m_genuine->setObjectName(QStringLiteral("Genuine"));
+    m_genuine->setWordWrap(true);
+    m_genuine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_genuine->setFixedWidth(360);
 
     auto* games = new QHBoxLayout;
     auto* label = new QLabel(tr("Show as the game shows it in:"), this);
     games->addWidget(label);
     games->addWidget(m_diablo);
     games->addWidget(m_hellfire);
+    games->addWidget(new QLabel(tr("Rules:"), this));
+    games->addWidget(m_portRules);
+    games->addWidget(m_originalRules);
     games->addStretch();
     auto* column = new QVBoxLayout(this);
     column->addLayout(games);
     column->addWidget(m_boxes, 0, Qt::AlignHCenter);
+    column->addWidget(m_genuine);
     column->addStretch();
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     // The switch sets the item's game, which the pictures follow as well.
     connect(m_diablo, &QRadioButton::clicked, this, [this] { m_ed.setItemGame(Game::Diablo); });
     connect(m_hellfire, &QRadioButton::clicked, this, [this] { m_ed.setItemGame(Game::Hellfire); });
+    connect(m_portRules, &QRadioButton::clicked, this, &ItemDescriptionWindow::refresh);
+    connect(m_originalRules, &QRadioButton::clicked, this, &ItemDescriptionWindow::refresh);
     refresh();
 }
 
@@ -52,6 +71,7 @@ void ItemDescriptionWindow::refresh()
     m_diablo->setChecked(!hellfire);
     m_hellfire->setChecked(hellfire);
     m_boxes->setDescription(describe::describeItem(describe::membersFromFields(m_ed.f), m_ed.s.ItemGame));
+    m_genuine->setText(app::genuineLines(m_ed, m_portRules->isChecked()).join(QLatin1Char('\n')));
 }
 
 ItemDescription::ItemDescription(Editor& ed, QWidget* window, QMenuBar* menuBar, QWidget* picture)

@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenuBar;
+class QLabel;
 class QRadioButton;
 
 namespace vandrel::ui {
@@ -17,7 +18,9 @@ namespace vandrel::ui {
 class ItemBoxView;
 
 // View > "Item Description": a small modeless window with the game's boxes
-// for the item, the lines the game would cut, and the game to show it as.
+// for the item, the lines the game would cut, the game to show it as, and
+// whether the game itself makes this item, under the port's rules or the
+// original game's.
 class ItemDescriptionWindow : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +31,10 @@ private:
     Editor& m_ed;
     QRadioButton* m_diablo;
     QRadioButton* m_hellfire;
+    QRadioButton* m_portRules;
+    QRadioButton* m_originalRules;
     ItemBoxView* m_boxes;
+    QLabel* m_genuine;
 };
 
 // Keeps the item's description in view: the tool tip of the item picture, the

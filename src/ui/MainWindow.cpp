@@ -4,6 +4,7 @@
 #include "ui/AboutBox.h"
 #include "ui/Bindings.h"
 #include "ui/GameDataMenu.h"
+#include "ui/NewGameItemDialog.h"
 #include "ui/ItemDescription.h"
 #include "ui/PickList.h"
 #include "ui/PictureView.h"
@@ -64,6 +65,7 @@ frmMain::frmMain(const QString& programDir)
                    Qt::WindowCloseButtonHint);
     buildClientArea();
     buildMenus();
+    addNewGameItemCommand(this, ed);
     bindCaption(ed.f.Caption, this);
     m_description = new ItemDescription(ed, this, menuBar(), controlWidget(QStringLiteral("GraphicImage")));
     // Options sits just before Help.

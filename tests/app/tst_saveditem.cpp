@@ -1,6 +1,7 @@
 // Items taken from saved games into the editor.
 
 #include "app/FileCommands.h"
+#include "app/GenuineCheck.h"
 #include "app/SavedGameCommands.h"
 #include "app/SavedItem.h"
 #include "data/Settings.h"
@@ -195,6 +196,32 @@ private slots:
         QCOMPARE(ed.prompts.pickRequests[0][0].slot, QStringLiteral("belt/0"));
         QCOMPARE(ed->f.IDName.text(), QStringLiteral("Platinum Long Sword"));
         QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [%1:belt/0]").arg(save));
+    }
+
+    // An item the game made is genuine under its rules; an edit is named
+    // with the game's value, and looking changes nothing, not even a
+    // negative spell level that is stored as its byte.
+    void genuineLinesFollowEdits()
+    {
+        StartedEditor ed;
+        const QString save = ed.path(QStringLiteral("multi_0.sv"));
+        const QByteArray sword = test::packedItem(1000, 0x114, 120, 2, 27, 40);
+        QVERIFY(writeSave(save, {{"hero", test::PackedHeroBuilder().belt(0, sword).bytes(), saves::MultiPlayerPassword}}));
+        ed.prompts.openAnswers.push_back(save);
+        ed.prompts.picks.push_back(0);
+        app::OpenSavedItem_Click(*ed);
+        QCOMPARE(app::genuineLines(*ed, true), QStringList{QStringLiteral("Genuine: the game makes exactly this item")});
+        const QString maxDamage = ed->f.MaxDamage.text();
+        ed->f.MaxDamage.setText(QStringLiteral("99"));
+        ed->f.SpellBonus.setText(QStringLiteral("-2"));
+        ed->setItemUnchanged();
+        const QStringList lines = app::genuineLines(*ed, true);
+        QCOMPARE(lines.first(), QStringLiteral("Edited"));
+        QVERIFY2(lines.contains(QStringLiteral("Max Damage: the game makes %1, this item has 99").arg(maxDamage)), qPrintable(lines.join('\n')));
+        QCOMPARE(ed->f.SpellBonus.text(), QStringLiteral("-2"));
+        QVERIFY(!ed->itemChanged());
+        ed->f.SpellBonus.setText(QStringLiteral("x"));
+        QVERIFY(app::genuineLines(*ed, false).first().startsWith(QStringLiteral("Not compared with the game's item: SpellBonus")));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "generate/Compare.h"
 #include "generate/SeedSearch.h"
+#include "generate/WishChoices.h"
 
 #include <QTest>
 
@@ -40,6 +41,34 @@ class TestSeedSearch : public QObject {
     Q_OBJECT
 
 private slots:
+    // The lists a window offers hold what the game can make there, and
+    // every name in them makes a wish that is not refused.
+    void choicesHoldOnlyWhatCanOccur()
+    {
+        auto has = [](const std::vector<std::string>& names, const char* name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        WishChoices choices{PortDiablo, Source::Dungeon, 3};
+        QVERIFY(has(choices.bases(), "Short Sword"));
+        QVERIFY(!has(choices.bases(), "Long Sword")); // from level 6 on
+        QVERIFY(!has(choices.bases(), "Cleaver"));    // never dropped
+        choices.level = 24;
+        const auto prefixes = choices.prefixes("Long Sword", "");
+        QVERIFY(has(prefixes, "Vicious"));
+        QVERIFY(!has(prefixes, "Jester's")); // Hellfire's
+        QVERIFY(has(choices.suffixes("Long Sword", ""), "of vigor"));
+        const auto suffixes = choices.suffixes("Long Sword", "Vicious");
+        QVERIFY(!has(suffixes, "of vigor")); // good, beside an evil prefix
+        QVERIFY(has(suffixes, "of slaying"));
+        for (const std::string& suffix : suffixes)
+            QVERIFY2(std::holds_alternative<Wish>(wishOf(PortDiablo, Source::Dungeon, 24, "Long Sword", "Vicious", suffix.c_str())),
+                     suffix.c_str());
+        choices.level = 30;
+        const auto uniques = choices.uniques("Long Sword");
+        QVERIFY(has(uniques, "Ice Shank"));
+        QVERIFY(!has(uniques, "The Butcher's Cleaver"));
+    }
+
     // What the game can never make is refused before any seed is tried.
     void refusals_data()
     {

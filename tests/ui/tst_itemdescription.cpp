@@ -60,6 +60,13 @@ private slots:
         minDamage->selectAll();
         QTest::keyClicks(minDamage, "10");
         QTRY_COMPARE(labels(win, "BoxLine").value(0), QStringLiteral("damage: 10  Dur: 40/40"));
+        // Below the boxes: whether the game makes this item, and what differs.
+        const QLabel* genuine = win->findChild<QLabel*>("Genuine");
+        QVERIFY(genuine->text().startsWith("Edited\n"));
+        QVERIFY2(genuine->text().contains("Min Damage: the game makes 2, this item has 10"), qPrintable(genuine->text()));
+        QVERIFY(win->findChild<QRadioButton*>("RulesPort")->isChecked());
+        QTest::mouseClick(win->findChild<QRadioButton*>("RulesOriginal"), Qt::LeftButton);
+        QVERIFY(genuine->text().contains("Min Damage: the game makes 2, this item has 10"));
 
         // The switch sets the item's game; Diablo prints the range.
         QTest::mouseClick(win->findChild<QRadioButton*>("GameDiablo"), Qt::LeftButton);
