@@ -1,6 +1,7 @@
 #include "app/PutIntoSave.h"
 
 #include "app/ItemForSave.h"
+#include "app/PackedCopyCheck.h"
 #include "app/PicturePreview.h"
 #include "app/SavedGameCommands.h"
 #include "data/Settings.h"
@@ -112,6 +113,8 @@ void PutItemIntoSave_Click(Editor& ed)
         done += QStringLiteral("\nThe save as it was is in %1.").arg(result.backup);
     if (result.seedChanged)
         done += QStringLiteral("\nThe save held the same item already, so this one got a fresh seed.");
+    if (const auto remade = packedCopyWarning(save, result.slot))
+        done += QStringLiteral("\n%1.").arg(*remade);
     tell(ed, done, MessageIcon::Information);
 }
 
