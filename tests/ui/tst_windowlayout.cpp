@@ -391,6 +391,7 @@ private slots:
                                 {"Reload", "R&eload Item", QKeySequence("Ctrl+R")},
                                 {"OpenSaved", "Open Item from Sa&ved Game...", {}},
                                 {"PutSaved", "&Put Item into Saved Game...", {}},
+                                {"NewGameItem", "New Item by the &Game's Rules...", {}},
                                 {"Space3", "", {}},
                                 {"Save", "&Save Item", QKeySequence("Ctrl+S")},
                                 {"SaveAs", "Save Item &As", QKeySequence("Ctrl+A")},
@@ -416,7 +417,7 @@ private slots:
         QVERIFY(!actions[2]->isEnabled()); // Reload, until a file is read
 
         // With no recent files only the placeholder shows, greyed.
-        const QList<QAction*> recent = actions[9]->menu()->actions();
+        const QList<QAction*> recent = actions[10]->menu()->actions();
         QCOMPARE(recent.size(), 5);
         QCOMPARE(recent[0]->text(), QString("Recent Files"));
         QVERIFY(recent[0]->isVisible());
