@@ -181,7 +181,8 @@ private slots:
     }
 
     // A multiplayer save keeps its items packed; the menu lists them as the
-    // game makes them anew and loads the one picked.
+    // game makes them anew and loads the one picked, which compares as the
+    // game's own until it is edited.
     void menuOpensPackedSaves()
     {
         StartedEditor ed;
@@ -196,20 +197,10 @@ private slots:
         QCOMPARE(ed.prompts.pickRequests[0][0].slot, QStringLiteral("belt/0"));
         QCOMPARE(ed->f.IDName.text(), QStringLiteral("Platinum Long Sword"));
         QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [%1:belt/0]").arg(save));
-    }
 
-    // An item the game made is genuine under its rules; an edit is named
-    // with the game's value, and looking changes nothing, not even a
-    // negative spell level that is stored as its byte.
-    void genuineLinesFollowEdits()
-    {
-        StartedEditor ed;
-        const QString save = ed.path(QStringLiteral("multi_0.sv"));
-        const QByteArray sword = test::packedItem(1000, 0x114, 120, 2, 27, 40);
-        QVERIFY(writeSave(save, {{"hero", test::PackedHeroBuilder().belt(0, sword).bytes(), saves::MultiPlayerPassword}}));
-        ed.prompts.openAnswers.push_back(save);
-        ed.prompts.picks.push_back(0);
-        app::OpenSavedItem_Click(*ed);
+        // The item the game made is genuine under its rules; an edit is
+        // named with the game's value, and looking changes nothing, not even
+        // a negative spell level that is stored as its byte.
         QCOMPARE(app::genuineLines(*ed, true), QStringList{QStringLiteral("Genuine: the game makes exactly this item")});
         const QString maxDamage = ed->f.MaxDamage.text();
         ed->f.MaxDamage.setText(QStringLiteral("99"));
