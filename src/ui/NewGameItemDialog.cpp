@@ -257,7 +257,10 @@ void NewGameItemDialog::finish(const std::optional<generate::Found>& found)
     }
     if (!found) {
         m_progress->setValue(0);
-        m_status->setText(tr("No seed makes this item."));
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+        m_status->setText(m_limit > 0 && elapsed >= m_limit
+                              ? tr("No seed made this item within %1 seconds.").arg(m_limit)
+                              : tr("No seed makes this item."));
         return;
     }
     m_progress->setValue(m_progress->maximum());
