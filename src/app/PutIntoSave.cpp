@@ -62,6 +62,10 @@ void PutItemIntoSave_Click(Editor& ed)
         return;
     if (!item.refusal.isEmpty())
         return tell(ed, item.refusal, MessageIcon::Exclamation);
+    // A save that takes no item at all says so before offering places.
+    if (save.shareware())
+        return tell(ed, QStringLiteral("%1: %2").arg(path, save.whyNot(item.record, saves::Place{}).value_or(QString())),
+                    MessageIcon::Exclamation);
 
     QList<SavedItemEntry> entries;
     std::vector<Choice> choices;

@@ -66,8 +66,8 @@ private slots:
         QCOMPARE(put->cells, std::optional(saves::CellRect{4, 0, 1, 3}));
     }
 
-    // A place the item does not fit, and a No at the confirmation: the save
-    // stays as it was.
+    // A place the item does not fit, a No at the confirmation and a save that
+    // takes no item: the save stays as it was.
     void nothingWrittenUnlessDone()
     {
         StartedEditor ed(shippedReferenceFile());
@@ -94,6 +94,22 @@ private slots:
         QCOMPARE(ed.prompts.messages.size(), 1);
         QCOMPARE(readFile(save), before);
         QVERIFY(!QFile::exists(save + ".bak"));
+
+        // A save of the shareware version takes no item: said at once,
+        // without a list of places.
+        SinglePlayerSave shareware;
+        shareware.shareware = true;
+        const QString spawn = ed.path(QStringLiteral("spawn_0.sv"));
+        QVERIFY(shareware.writeTo(spawn));
+        const QByteArray spawnBefore = readFile(spawn);
+        ed.prompts.messages.clear();
+        ed.prompts.pickRequests.clear();
+        ed.prompts.openAnswers.push_back(spawn);
+        app::PutItemIntoSave_Click(*ed);
+        QCOMPARE(ed.prompts.pickRequests.size(), 0);
+        QCOMPARE(ed.prompts.messages.size(), 1);
+        QVERIFY2(ed.prompts.messages[0].text.contains("shareware"), qPrintable(ed.prompts.messages[0].text));
+        QCOMPARE(readFile(spawn), spawnBefore);
     }
 };
 

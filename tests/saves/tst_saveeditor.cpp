@@ -281,12 +281,13 @@ private slots:
         shareware.shareware = true;
         const QString spawn = dir.filePath("spawn_0.sv");
         QVERIFY(shareware.writeTo(spawn));
+        const QByteArray spawnBefore = readFile(spawn);
         EditableSave spawnSave = opened(spawn);
         ChangeResult put = spawnSave.put(itemOf(base::Potion, 368, 40), place("belt"), false, NoGame);
         QCOMPARE(put.status, ChangeResult::Status::Refused);
         QVERIFY2(put.message.contains("shareware"), qPrintable(put.message));
         QVERIFY(spawnSave.freePlaces(itemOf(base::Potion, 368, 40)).empty());
-        QCOMPARE(readFile(spawn), shareware.archive());
+        QCOMPARE(readFile(spawn), spawnBefore);
         QVERIFY(spawnSave.remove(place("belt/0"), NoGame).done());
         put = opened(dir.filePath("stash_spawn.sv")).put(itemOf(base::Potion, 368, 41), place("stash"), false, NoGame);
         QCOMPARE(put.status, ChangeResult::Status::Refused);
