@@ -6,6 +6,7 @@
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace vandrel::app {
@@ -23,28 +24,49 @@ QString proposedName(const QString& currentFileName)
 {
     if (currentFileName.isEmpty())
         return {};
-    const QString name = currentFileName.mid(currentFileName.lastIndexOf(data::pathSeparator()) + 1);
-    if (name.size() <= 4)
-        return {};
-    return name.left(name.size() - 4);
+    return QFileInfo(currentFileName).completeBaseName();
 }
 
 namespace {
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+// Where Save As starts: the item's own folder, else the folder of the last
+// save, else the home folder; never the program's own folder, which holds
+// the program and not the user's items.
+QString saveFolder(const Editor& ed, bool fromSavedGame)
+{
+    if (!fromSavedGame && !ed.s.CurrentFileName.isEmpty()) {
+        const QString own = QFileInfo(ed.s.CurrentFileName).absolutePath();
+        if (QFileInfo(own).isDir())
+            return own;
+    }
+    const QString last = ed.s.SettingValues[data::SaveDirIndex];
+    if (!last.isEmpty() && QFileInfo(last).isDir() && !sameFolder(last, ed.programDir))
+        return last;
+    return QDir::homePath();
+}
 
 itemfile::SaveResult saveItemAs(Editor& ed)
 {
     State& s = ed.s;
     const auto saved = saveReferenceOf(s.CurrentFileName);
-    // An item from a saved game is offered the item file of its own game.
-    const bool diablo = saved ? s.ItemGame == Game::Diablo : itemfile::extensionOf(s.CurrentFileName) == QLatin1String("ITM");
-    s.CurrentFileType = diablo ? 3 : 2;
+    // The item's own format: that of its file, else (a new item, an item
+    // from a saved game) that of its game.
+    const itemfile::FormatInfo* format = saved ? nullptr : itemfile::formatOf(s.CurrentFileName);
+    const bool hellfire = format ? !format->diablo : s.ItemGame == Game::Hellfire;
+    s.CurrentFileType = hellfire ? 2 : 3;
     if (!ed.prompts)
         return itemfile::SaveResult::Declined;
     FileDialogRequest request;
     request.fileName = saved ? proposedSavedItemName(*saved) : proposedName(s.CurrentFileName);
     request.filter = QString::fromLatin1(SaveFilter);
-    request.filterIndex = s.CurrentFileType >= 1 && s.CurrentFileType <= 3 ? s.CurrentFileType : 2;
-    request.initialDir = s.SettingValues[data::SaveDirIndex];
+    request.filterIndex = s.CurrentFileType;
+    request.initialDir = saveFolder(ed, saved.has_value());
+    request.defaultSuffix = hellfire ? QStringLiteral("hif") : QStringLiteral("itm");
     QString path;
     for (;;) {
         const auto chosen = ed.prompts->saveFile(request);
@@ -114,6 +136,7 @@ void New_Click(Editor& ed)
     ed.freshSeeds();
     ed.s.LoadingFields = 0;
     ed.setItemUnchanged();
+    ed.notice({}, {});
 }
 
 void Load_Click(Editor& ed)
@@ -129,7 +152,7 @@ void Open_ItemFile(Editor& ed)
     FileDialogRequest request;
     request.filter = QString::fromLatin1(OpenFilter);
     const int type = ed.s.CurrentFileType;
-    request.filterIndex = type >= 1 && type <= 4 ? type : 2;
+    request.filterIndex = type >= 1 && type <= 4 ? type + 1 : 1;
     request.initialDir = ed.s.SettingValues[data::LoadDirIndex];
     itemfile::Load_ItemFile(ed, ed.prompts->openFile(request).value_or(QString()));
 }

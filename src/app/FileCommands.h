@@ -21,12 +21,15 @@ void About_Click(Editor& ed);
 // happen; the caller then leaves everything as it is.
 bool Ask_SaveChanges(Editor& ed);
 
-inline constexpr char OpenFilter[] = "All Files (*.*)|*.*|Common Item Files (*.Itm;*.Hif)|*.Itm;*.Hif|"
+// "All Item Files" first; the rest keep their order, so a remembered file
+// type is one place further on.
+inline constexpr char OpenFilter[] = "All Item Files (*.itm *.hif *.mif *.die)|*.itm;*.hif;*.mif;*.die|"
+                                     "All Files (*.*)|*.*|Common Item Files (*.Itm;*.Hif)|*.Itm;*.Hif|"
                                      "Torvik's Item File (*.Mif)|*.Mif|Diablo Item Extracter Items (*.Die)|*.Die";
 inline constexpr char SaveFilter[] = "All Files (*.*)|*.*|Hellfire Item File (*.Hif)|*.Hif|Diablo Item File (*.Itm)|*.Itm";
 
 // The name the save dialog proposes for the current file: its name without
-// folder and extension; nothing for a name of four characters or fewer.
+// folder and without its own extension.
 QString proposedName(const QString& currentFileName);
 
 } // namespace vandrel::app

@@ -34,6 +34,9 @@ struct FileDialogRequest {
     QString filter;      // "Description|pattern|Description|pattern..."
     int filterIndex = 1; // 1-based, as the filter table counts
     QString initialDir;  // "" = the dialog's own default folder
+    // A save dialog adds the chosen filter's extension to a name typed
+    // without one, and this one when the filter names none ("All Files").
+    QString defaultSuffix = {};
 };
 
 // One line of the list of a saved game's items.

@@ -44,12 +44,28 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& r
             if (model && f.description == description)
                 model->setNameFilters(f.patterns);
     };
+    // A name typed without an extension gets the chosen filter's, so that
+    // the file is one the program can read again.
+    const auto applySuffix = [&dialog, &filters, &request](const QString& description) {
+        for (const NameFilter& f : filters)
+            if (f.description == description) {
+                const bool one = f.patterns.size() == 1 && f.patterns.first().startsWith(QLatin1String("*."));
+                dialog.setDefaultSuffix(one ? f.patterns.first().mid(2).toLower() : request.defaultSuffix);
+            }
+    };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, applyPatterns);
+    if (mode == QFileDialog::AcceptSave)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, applySuffix);
     const bool known = request.filterIndex >= 1 && request.filterIndex <= descriptions.size();
     const QString chosen = descriptions.value(known ? request.filterIndex - 1 : 0);
     dialog.selectNameFilter(chosen);
     applyPatterns(chosen);
+    // The proposed name before the suffix: with it, the name of an existing
+    // file would be selected in the list, and stay selected beside a name the
+    // user then types.
     dialog.selectFile(request.fileName);
+    if (mode == QFileDialog::AcceptSave)
+        applySuffix(chosen);
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -40,14 +40,14 @@ private slots:
 
         ed.prompts.openAnswers = {mif, die, itm, std::nullopt};
         app::Load_Click(*ed);
-        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 2);
+        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 1); // All Item Files
         QCOMPARE(ed.prompts.openRequests.last().initialDir, ed.dir.path() + '/');
         QCOMPARE(ed.prompts.openRequests.last().fileName, QString());
         QCOMPARE(ed.prompts.openRequests.last().filter, QString::fromLatin1(app::OpenFilter));
         app::Load_Click(*ed);
-        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 3);
+        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 4); // Torvik's, after "All Item Files"
         app::Load_Click(*ed);
-        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 4);
+        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 5);
 
         ed.prompts.saveAnswers = {std::nullopt};
         app::SaveAs_Click(*ed); // current file sword.itm
@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(ed.prompts.saveRequests.last().fileName, QStringLiteral("sword"));
         QCOMPARE(ed.prompts.saveRequests.last().filter, QString::fromLatin1(app::SaveFilter));
         app::Load_Click(*ed);
-        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 3);
+        QCOMPARE(ed.prompts.openRequests.last().filterIndex, 4);
         QCOMPARE(ed->s.CurrentFileName, itm); // both dialogs were cancelled
     }
 
@@ -65,8 +65,9 @@ private slots:
         QTest::addColumn<QString>("proposed");
         QTest::newRow("none") << "" << "";
         QTest::newRow("sword") << "/items/sword.itm" << "sword";
-        QTest::newRow("four characters") << "/items/a.it" << "";
-        QTest::newRow("five characters") << "/items/a.itm" << "a";
+        QTest::newRow("short extension") << "/items/a.it" << "a";
+        QTest::newRow("dots in the name") << "/items/King's Sword. Of the Fox.hif" << "King's Sword. Of the Fox";
+        QTest::newRow("no extension") << "/items/sword" << "sword";
         QTest::newRow("no folder") << "shield.hif" << "shield";
     }
     void proposedNames()
@@ -82,7 +83,7 @@ private slots:
         const QString target = ed.path("new.hif");
         ed.prompts.saveAnswers = {target};
         app::SaveAs_Click(*ed);
-        QCOMPARE(ed.prompts.saveRequests.last().filterIndex, 2);
+        QCOMPARE(ed.prompts.saveRequests.last().filterIndex, 3); // a new item is a Diablo item
         QCOMPARE(ed.prompts.saveRequests.last().fileName, QString());
         QCOMPARE(ed->s.CurrentFileName, target);
         QCOMPARE(ed->f.Caption.caption(), "Vandrel - [" + target + "]");
@@ -91,6 +92,43 @@ private slots:
         QCOMPARE(ed->f.LastFile1.caption().right(7), QStringLiteral("new.hif"));
         QCOMPARE(QFileInfo(target).size(), 400);
         QVERIFY(!ed->f.Reload.enabled());
+    }
+
+    // Save As offers the item's own format and starts in its own folder,
+    // else in the folder of the last save, else at home; never in the
+    // program's folder.
+    void saveAsOffersTheItemsOwnFormatAndFolder_data()
+    {
+        QTest::addColumn<QString>("current"); // in %1, a scratch folder; "" a new item
+        QTest::addColumn<QString>("saveDir"); // %P the program's folder
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("folder"); // %H the home folder
+        QTest::newRow("Hellfire file") << "%1/fox.hif" << "%P" << 2 << "hif" << "%1";
+        QTest::newRow("Diablo file") << "%1/sword.itm" << "" << 3 << "itm" << "%1";
+        QTest::newRow("read-only format") << "%1/ring.mif" << "%P" << 3 << "itm" << "%1";
+        QTest::newRow("new item, last save elsewhere") << "" << "%1" << 3 << "itm" << "%1";
+        QTest::newRow("new item, never saved") << "" << "%P" << 3 << "itm" << "%H";
+        QTest::newRow("new item, no save folder") << "" << "" << 3 << "itm" << "%H";
+    }
+    void saveAsOffersTheItemsOwnFormatAndFolder()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, saveDir);
+        QFETCH(int, filter);
+        QFETCH(QString, suffix);
+        QFETCH(QString, folder);
+        QTemporaryDir items;
+        StartedEditor ed;
+        const auto fill = [&](QString s) { return s.replace("%1", items.path()).replace("%P", ed.dir.path()).replace("%H", QDir::homePath()); };
+        ed->s.CurrentFileName = fill(current);
+        ed->s.SettingValues[1] = fill(saveDir);
+        ed.prompts.saveAnswers = {std::nullopt};
+        app::SaveAs_Click(*ed);
+        const FileDialogRequest& r = ed.prompts.saveRequests.last();
+        QCOMPARE(r.filterIndex, filter);
+        QCOMPARE(r.defaultSuffix, suffix);
+        QCOMPARE(r.initialDir, fill(folder));
     }
 
     void saveWithoutAFileIsSaveAs()

@@ -252,7 +252,7 @@ private slots:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(anyDialog.shown(), 1);
-        QCOMPARE(m_w->ed().s.CurrentFileType, std::int16_t(2)); // Save As ran
+        QCOMPARE(m_w->ed().s.CurrentFileType, std::int16_t(3)); // Save As ran, offering a new item the Diablo format
         QVERIFY(m_w->show()); // the desktop activates the window again after a dialog
         NextDialog<QMessageBox> discard([](QMessageBox* b) { b->button(QMessageBox::Discard)->click(); });
         QTest::keyClick(list, Qt::Key_X, Qt::ControlModifier);

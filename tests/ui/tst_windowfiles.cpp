@@ -14,8 +14,8 @@ using namespace vandrel::test;
 
 namespace {
 
-const QStringList OpenFilters{"All Files (*.*)", "Common Item Files (*.Itm;*.Hif)", "Torvik's Item File (*.Mif)",
-                              "Diablo Item Extracter Items (*.Die)"};
+const QStringList OpenFilters{"All Item Files (*.itm *.hif *.mif *.die)", "All Files (*.*)", "Common Item Files (*.Itm;*.Hif)",
+                              "Torvik's Item File (*.Mif)", "Diablo Item Extracter Items (*.Die)"};
 const QStringList SaveFilters{"All Files (*.*)", "Hellfire Item File (*.Hif)", "Diablo Item File (*.Itm)"};
 
 QAction* action(WindowFixture& w, const char* name)
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
         QCOMPARE(seen.fileMode, QFileDialog::AnyFile); // the file need not exist
         QCOMPARE(seen.filters, OpenFilters);
-        QCOMPARE(seen.selectedFilter, OpenFilters[1]);
+        QCOMPARE(seen.selectedFilter, OpenFilters[0]);
         QCOMPARE(seen.directory, m_w->dir.path()); // the load folder: at first the program's
         QCOMPARE(seen.proposedName, QString());
 
@@ -109,28 +109,62 @@ private slots:
         QCOMPARE(m_w->window->windowTitle(), "Vandrel - [" + path + "]");
     }
 
-    // The dialog lists what each filter names; ';' separates patterns and
-    // "*.*" means every file.
+    // The dialog lists what each filter names, in any letter case; ';'
+    // separates patterns and "*.*" means every file.
     void theOpenDialogListsTheFilesOfItsFilter()
     {
         QCOMPARE(m_w->start(), app::StartResult::Shown);
         QTemporaryDir items;
-        for (const char* name : {"a.itm", "b.HIF", "c.mif", "notes.txt", "README"})
+        for (const char* name : {"a.itm", "b.HIF", "c.mif", "d.Die", "notes.txt", "README"})
             writeAll(items.filePath(name), "x");
         m_w->ed().s.SettingValues[0] = items.path() + "/";
-        QStringList common, all;
+        QStringList itemFiles, all, common;
         NextDialog<QFileDialog> dialog([&](QFileDialog* d) {
-            common = listedFiles(d, 2);
+            itemFiles = listedFiles(d, 4);
             auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            types->setCurrentIndex(0);
-            emit types->activated(0);
-            emit types->textActivated(types->itemText(0));
-            all = listedFiles(d, 5);
+            for (const int type : {1, 2}) {
+                types->setCurrentIndex(type);
+                emit types->activated(type);
+                emit types->textActivated(types->itemText(type));
+                (type == 1 ? all : common) = listedFiles(d, type == 1 ? 6 : 2);
+            }
             d->reject();
         });
         action(*m_w, "Load")->trigger();
+        QCOMPARE(itemFiles, QStringList({"a.itm", "b.HIF", "c.mif", "d.Die"}));
+        QCOMPARE(all, QStringList({"README", "a.itm", "b.HIF", "c.mif", "d.Die", "notes.txt"}));
         QCOMPARE(common, QStringList({"a.itm", "b.HIF"}));
-        QCOMPARE(all, QStringList({"README", "a.itm", "b.HIF", "c.mif", "notes.txt"}));
+    }
+
+    // A name typed without an extension gets the chosen filter's; the
+    // dialog starts in the item's own folder.
+    void saveAsGivesANameItsExtension()
+    {
+        QTemporaryDir items;
+        writeAll(items.filePath("fox.hif"), readAll(QStringLiteral(VANDREL_SOURCE_DIR "/examples/King's Long Sword of the Fox.hif")));
+        QCOMPARE(m_w->start(items.filePath("fox.hif")), app::StartResult::Shown);
+        QVERIFY(m_w->show());
+        FileDialogSeen seen;
+        NextDialog<QFileDialog> first([&](QFileDialog* d) {
+            seen.record(d);
+            answerFileDialog(d, items.filePath("copy"));
+        });
+        action(*m_w, "SaveAs")->trigger();
+        QCOMPARE(first.shown(), 1);
+        QCOMPARE(seen.directory, items.path());
+        QCOMPARE(seen.proposedName, QString("fox"));
+        QCOMPARE(seen.selectedFilter, SaveFilters[1]);
+        QCOMPARE(readAll(items.filePath("copy.hif")).left(18), QByteArray("HELLFIRE ITEM FILE"));
+        QCOMPARE(m_w->ed().s.CurrentFileName, items.filePath("copy.hif"));
+
+        NextDialog<QFileDialog> second([&](QFileDialog* d) {
+            d->selectNameFilter(SaveFilters[2]);
+            emit d->filterSelected(SaveFilters[2]);
+            answerFileDialog(d, items.filePath("diablo"));
+        });
+        action(*m_w, "SaveAs")->trigger();
+        QCOMPARE(second.shown(), 1);
+        QCOMPARE(readAll(items.filePath("diablo.itm")).left(5), QByteArray("ITM01"));
     }
 
     void saveAsThenSaveThenReload()
