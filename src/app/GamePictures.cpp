@@ -24,20 +24,21 @@ int codeOf(const ListField& list, int highest)
     return v < 0 || v > highest ? 0 : static_cast<int>(v);
 }
 
-std::optional<Picture> fromGame(GamePictures& pictures, const std::function<gamedata::GamePicture(gamedata::GameData&)>& get)
+std::optional<Picture> fromGame(GamePictures& pictures, GamePictures::Kind kind,
+                                const std::function<gamedata::GamePicture(gamedata::GameData&)>& get)
 {
     gamedata::GameData* data = pictures.data();
     if (!data) {
         // Not wanted or not found: the library serves, nothing is wrong.
-        pictures.setProblem(QString());
+        pictures.setProblem(kind, QString());
         return std::nullopt;
     }
     auto picture = get(*data);
     if (auto* error = std::get_if<std::string>(&picture)) {
-        pictures.setProblem(QStringLiteral("The game's pictures cannot be shown: %1").arg(QString::fromStdString(*error)));
+        pictures.setProblem(kind, QString::fromStdString(*error));
         return std::nullopt;
     }
-    pictures.setProblem(QString());
+    pictures.setProblem(kind, QString());
     return std::move(std::get<Picture>(picture));
 }
 
@@ -69,16 +70,28 @@ Picture scaledDown(const Picture& in, int width, int height)
     return out;
 }
 
-void showAreas(Editor& ed, bool gamePictures)
+// Each box on its own: an item picture from the game stays while the spell
+// icon falls back to the library, or to the notice where there is none.
+void showArea(Editor& ed, PictureBox& box, bool gamePicture)
 {
-    const bool images = gamePictures || ed.s.GraphicDllFound;
-    ed.f.GraphicText[0].setVisible(!images);
-    ed.f.GraphicText[1].setVisible(!images);
-    ed.f.GraphicImage.setVisible(images);
-    ed.f.SpellGraphic.setVisible(images);
+    const bool image = gamePicture || ed.s.GraphicDllFound;
+    ed.f.GraphicText[&box == &ed.f.GraphicImage ? 0 : 1].setVisible(!image);
+    box.setVisible(image);
 }
 
 } // namespace
+
+QString GamePictures::problem() const
+{
+    if (m_itemProblem == m_spellProblem)
+        return m_itemProblem.isEmpty() ? QString() : QStringLiteral("The game's pictures cannot be shown: %1").arg(m_itemProblem);
+    QStringList parts;
+    if (!m_itemProblem.isEmpty())
+        parts << QStringLiteral("The game's item pictures cannot be shown: %1").arg(m_itemProblem);
+    if (!m_spellProblem.isEmpty())
+        parts << QStringLiteral("The game's spell icons cannot be shown: %1").arg(m_spellProblem);
+    return parts.join(QStringLiteral("; "));
+}
 
 GamePictures::GamePictures(SettingsStore* settings, gamedata::Environment env) : m_settings(settings), m_env(std::move(env))
 {
@@ -162,46 +175,61 @@ Picture fitIntoBox(const Picture& picture, int width, int height)
 std::optional<Picture> gameGraphicPicture(Editor& ed, GamePictures& pictures, Game game)
 {
     const int code = codeOf(ed.f.Graphic, 226);
-    return fromGame(pictures, [&](gamedata::GameData& d) { return d.itemPicture(game, code); });
+    return fromGame(pictures, GamePictures::Kind::Item, [&](gamedata::GameData& d) { return d.itemPicture(game, code); });
 }
 
 std::optional<Picture> gameSpellPicture(Editor& ed, GamePictures& pictures, Game game)
 {
     const int code = codeOf(ed.f.SpellName, 51);
-    return fromGame(pictures, [&](gamedata::GameData& d) { return d.spellIcon(game, code); });
+    return fromGame(pictures, GamePictures::Kind::Spell, [&](gamedata::GameData& d) { return d.spellIcon(game, code); });
 }
 
 void wireGamePictures(Editor& ed, GamePictures& pictures, std::function<void(const QString&)> onProblem)
 {
     using Get = std::optional<Picture> (*)(Editor&, GamePictures&, Game);
     const auto preview = [&ed, &pictures, onProblem](Get get, PictureBox& box, int width, int height, void (*library)(Editor&)) {
+        const bool item = &box == &ed.f.GraphicImage;
         if (pictures.pending && pictures.data()) {
             // The archives are being read; the picture follows when they are.
-            showAreas(ed, true);
+            showArea(ed, box, true);
             box.setPicture({});
-            pictures.showing = true;
+            pictures.showing = pictures.showing || item;
             return;
         }
         const QString before = pictures.problem();
-        const auto picture = get(ed, pictures, ed.s.ItemGame);
+        std::optional<Picture> picture;
+        if (!item && codeOf(ed.f.SpellName, 51) == 0 && pictures.data()) {
+            // An item without a spell needs no icon, and no word about icons.
+            pictures.setProblem(GamePictures::Kind::Spell, QString());
+            picture = Picture{};
+        } else {
+            picture = get(ed, pictures, ed.s.ItemGame);
+        }
         // Told once when a problem appears, and again when it is gone.
         if (onProblem && pictures.problem() != before)
             onProblem(pictures.problem());
-        if (picture) {
-            showAreas(ed, true);
+        if (item)
+            pictures.showing = picture.has_value();
+        showArea(ed, box, picture.has_value());
+        if (picture)
             box.setPicture(fitIntoBox(*picture, width, height));
-            pictures.showing = true;
-            return;
-        }
-        showAreas(ed, false);
-        pictures.showing = false;
-        library(ed);
+        else
+            library(ed);
     };
     ed.hooks.Show_GraphicPicture = [preview, &ed] {
         preview(gameGraphicPicture, ed.f.GraphicImage, ItemBoxWidth, ItemBoxHeight, Show_GraphicPicture);
     };
     ed.hooks.Show_SpellPicture = [preview, &ed] {
         preview(gameSpellPicture, ed.f.SpellGraphic, SpellBoxSide, SpellBoxSide, Show_SpellPicture);
+    };
+    // The saved game's list draws its items from the same source as the boxes.
+    ed.hooks.Graphic_Picture = [&ed, &pictures](int code, Game game) {
+        if (pictures.showing && pictures.data()) {
+            auto picture = pictures.data()->itemPicture(game, code);
+            if (const auto* p = std::get_if<Picture>(&picture))
+                return fitIntoBox(*p, ItemBoxWidth, ItemBoxHeight);
+        }
+        return libraryGraphicPicture(ed, code);
     };
     // The two games draw some codes differently.
     ed.itemGameListeners.push_back([&ed, &pictures] {

@@ -43,15 +43,17 @@ public:
     // The same, for a worker that must keep it alive while it reads.
     std::shared_ptr<gamedata::GameData> shared();
 
-    // Why the game's pictures are not shown, for the status line; empty when
-    // they are or are not wanted.
-    const QString& problem() const { return m_problem; }
-    void setProblem(const QString& problem) { m_problem = problem; }
+    // Why the game's pictures are not shown, for the status line, naming
+    // only what is missing (the item pictures, the spell icons or both);
+    // empty when they are shown or not wanted.
+    enum class Kind { Item, Spell };
+    QString problem() const;
+    void setProblem(Kind kind, const QString& problem) { (kind == Kind::Item ? m_itemProblem : m_spellProblem) = problem; }
 
     // Set when the pictures must wait for the archives to be read by a
     // worker; cleared when they are ready.
     bool pending = false;
-    // Whether the boxes show the game's pictures now.
+    // Whether the item box shows the game's picture now.
     bool showing = false;
 
 private:
@@ -64,7 +66,8 @@ private:
     bool m_searched = false;
     std::optional<std::filesystem::path> m_folder;
     std::shared_ptr<gamedata::GameData> m_data;
-    QString m_problem;
+    QString m_itemProblem;
+    QString m_spellProblem;
 };
 
 // The two boxes' sizes; a picture of another size is centred in its box, or

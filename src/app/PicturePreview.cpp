@@ -34,7 +34,14 @@ void show(Editor& ed, const ListField& list, int highest, int firstId, PictureBo
 
 } // namespace
 
-Picture graphicPicture(Editor& ed, int code)
+Picture graphicPicture(Editor& ed, int code, Game game)
+{
+    if (ed.hooks.Graphic_Picture)
+        return ed.hooks.Graphic_Picture(code, game);
+    return libraryGraphicPicture(ed, code);
+}
+
+Picture libraryGraphicPicture(Editor& ed, int code)
 {
     if (!ed.s.GraphicDllFound || code < 0 || code > 226)
         return {};

@@ -12,8 +12,10 @@ inline constexpr char PictureLibraryName[] = "Vandrel.dll";
 void Show_GraphicPicture(Editor& ed);
 void Show_SpellPicture(Editor& ed);
 
-// The item graphic with this code from the picture library; a null picture
-// when the library or the picture is missing.
-Picture graphicPicture(Editor& ed, int code);
+// The item graphic with this code as the window's boxes would show it, from
+// the game's data or the picture library; a null picture when there is none.
+Picture graphicPicture(Editor& ed, int code, Game game);
+// The same from the picture library alone.
+Picture libraryGraphicPicture(Editor& ed, int code);
 
 } // namespace vandrel::app

@@ -60,7 +60,8 @@ void OpenSavedItem_Click(Editor& ed)
     }
     QList<SavedItemEntry> entries;
     for (const saves::SavedItem& item : contents.items)
-        entries.append({item.slot, saves::shownName(item.record), graphicPicture(ed, saves::cursorOf(item.record))});
+        entries.append({item.slot, saves::shownName(item.record),
+                        graphicPicture(ed, saves::cursorOf(item.record), contents.hellfire ? Game::Hellfire : Game::Diablo)});
     const QString title = contents.hero.isEmpty() ? QFileInfo(path).fileName()
                                                   : QStringLiteral("%1 (%2)").arg(contents.hero, QFileInfo(path).fileName());
     const std::optional<int> pick = ed.prompts->pickSavedItem(title, entries);

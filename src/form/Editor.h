@@ -35,6 +35,8 @@ struct Editor {
         // their closing field check, which the list handlers make).
         std::function<void()> Show_GraphicPicture;
         std::function<void()> Show_SpellPicture;
+        // The picture of an item graphic from wherever the boxes take theirs.
+        std::function<Picture(int code, Game game)> Graphic_Picture;
     } hooks;
 
     // Whoever shows the item as a game shows it (its pictures, its
@@ -83,6 +85,11 @@ struct Editor {
     }
     Answer message(const MessageRequest& request) { return prompts ? prompts->message(request) : request.defaultAnswer; }
     void error(const QString& text) { message(text, QStringLiteral("Error")); }
+    void notice(const QString& file, const QString& text)
+    {
+        if (prompts)
+            prompts->notice(file, text);
+    }
     // An error about one file, which the message names.
     void error(const QString& file, const QString& text)
     {

@@ -69,6 +69,13 @@ public:
         (void)places;
         return std::nullopt;
     }
+    // A remark about the item in hand that needs no answer, such as a file
+    // whose header contradicts its name; an empty text takes it back.
+    virtual void notice(const QString& file, const QString& text)
+    {
+        (void)file;
+        (void)text;
+    }
     virtual void showAbout() = 0;
     // Close the main window (its unload handler runs) and end the program.
     virtual void quit() = 0;

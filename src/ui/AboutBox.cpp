@@ -152,11 +152,22 @@ void frmAbout::Form_Load()
     set("Warning3", QStringLiteral("Use this entirely at your own risk."));
 }
 
-void frmAbout::setPictureSource(bool gameData)
+void frmAbout::setPictureSource(PictureSource source, const QString& folder)
 {
-    findChild<QLabel*>(QStringLiteral("lblCredits"))
-        ->setText(gameData ? QStringLiteral("Credits (pictures from your own game data)")
-                           : QString::fromLatin1(CreditsHeading));
+    auto* credits = findChild<QLabel*>(QStringLiteral("lblCredits"));
+    switch (source) {
+    case PictureSource::GameData:
+        credits->setText(QStringLiteral("Credits (pictures from your own game data)"));
+        break;
+    case PictureSource::Library:
+        credits->setText(QString::fromLatin1(CreditsHeading));
+        break;
+    case PictureSource::None:
+        credits->setText(QStringLiteral("Credits (no pictures: no game data, no Vandrel.dll)"));
+        break;
+    }
+    // The folder can be long; it is there for whoever points at the line.
+    credits->setToolTip(source == PictureSource::GameData ? QStringLiteral("Pictures from %1").arg(folder) : QString());
 }
 
 void frmAbout::cmdOK_Click()

@@ -12,9 +12,10 @@ class frmAbout : public QDialog {
 public:
     explicit frmAbout(QWidget* parent);
 
-    // The credits say where the pictures come from: the player's own game
-    // data or our drawings.
-    void setPictureSource(bool gameData);
+    // The credits say where the pictures in use come from: the player's own
+    // game data in `folder`, our drawings in the picture library, or nowhere.
+    enum class PictureSource { GameData, Library, None };
+    void setPictureSource(PictureSource source, const QString& folder = QString());
 
 private:
     void Form_Load();

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vandrel::ui {
 
 namespace {
@@ -104,8 +106,12 @@ void ItemBoxView::setDescription(const describe::Description& d)
         QLabel* note = addLine(m_main, QStringLiteral("BoxDroppedNote"),
                                tr("The game does not show the struck lines:\nits box holds four lines under the name."),
                                UncertainText);
+        // The program's font may be set in pixels, and then it has no point size.
         QFont small = note->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+        else
+            small.setPixelSize(std::max(1, qRound(small.pixelSize() * 0.85)));
         note->setFont(small);
     }
 

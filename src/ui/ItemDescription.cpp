@@ -5,6 +5,7 @@
 #include "describe/FieldMembers.h"
 #include "ui/ItemBoxView.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,7 +14,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vandrel::ui {
 
@@ -124,12 +128,39 @@ describe::Description ItemDescription::describe() const
 
 void ItemDescription::showWindow()
 {
-    if (!m_window)
+    if (!m_window) {
         m_window = new ItemDescriptionWindow(m_ed, m_parent);
+        // The main window's shortcuts work here too: Ctrl+S saves the item
+        // whichever of the two windows the user is looking at.
+        if (const auto* menus = m_parent->findChild<QMenuBar*>())
+            for (QAction* action : menus->findChildren<QAction*>())
+                if (!action->shortcut().isEmpty())
+                    m_window->addAction(action);
+        m_window->refresh();
+        placeBesideParent();
+    }
     m_window->refresh();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+// Beside the editor, where it hides none of the fields: to its right, or to
+// its left when the screen has no room there.
+void ItemDescription::placeBesideParent()
+{
+    m_window->adjustSize();
+    const QRect main = m_parent->frameGeometry();
+    const QSize size = m_window->frameGeometry().size();
+    constexpr int Gap = 8;
+    QPoint at(main.right() + 1 + Gap, main.top());
+    if (const QScreen* screen = m_parent->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.x() + size.width() > room.right() + 1 && main.left() - Gap - size.width() >= room.left())
+            at.setX(main.left() - Gap - size.width());
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    }
+    m_window->move(at);
 }
 
 void ItemDescription::refresh()

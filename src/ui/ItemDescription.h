@@ -60,6 +60,7 @@ protected:
 private:
     void refresh();
     void makeToolTip();
+    void placeBesideParent();
 
     Editor& m_ed;
     QWidget* m_parent;

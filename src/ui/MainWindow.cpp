@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHash>
@@ -46,14 +47,14 @@ frmMain::frmMain(const QString& programDir)
     ed.random = &m_random;
     ed.programDir = programDir;
     app::wire(ed);
-    // The status line appears only when there is something to say, so a
-    // window without game data looks as it always has.
     app::wireGamePictures(ed, m_pictures, [this](const QString& problem) {
-        if (!problem.isEmpty())
-            statusBar()->showMessage(problem);
-        else if (auto* bar = findChild<QStatusBar*>())
-            bar->clearMessage();
+        m_picturesProblem = problem;
+        showStatus();
     });
+    m_prompts.onNotice = [this](const QString& file, const QString& text) {
+        m_itemNotice = text.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), text);
+        showStatus();
+    };
     m_pictures.pending = true;
     m_prompts.onShowAbout = [this] { About_Show(); };
     m_prompts.onQuit = [this] { close(); };
@@ -66,6 +67,9 @@ frmMain::frmMain(const QString& programDir)
     buildClientArea();
     buildMenus();
     addNewGameItemCommand(this, ed);
+    // Always there, empty or not, so that a message never changes the
+    // window's size under the user's mouse.
+    statusBar()->setSizeGripEnabled(false);
     bindCaption(ed.f.Caption, this);
     m_description = new ItemDescription(ed, this, menuBar(), controlWidget(QStringLiteral("GraphicImage")));
     // Options sits just before Help.
@@ -86,6 +90,18 @@ frmMain::~frmMain()
 {
     if (m_gameDataReader.joinable())
         m_gameDataReader.join();
+}
+
+void frmMain::showStatus()
+{
+    QStringList parts;
+    for (const QString& part : {m_itemNotice, m_picturesProblem})
+        if (!part.isEmpty())
+            parts << part;
+    if (parts.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(parts.join(QStringLiteral("  |  ")));
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -377,7 +393,11 @@ void frmMain::About_Show()
 {
     if (!m_about)
         m_about = new frmAbout(this);
-    m_about->setPictureSource(m_pictures.showing);
+    using Source = frmAbout::PictureSource;
+    if (m_pictures.showing)
+        m_about->setPictureSource(Source::GameData, QString::fromStdString(m_pictures.folder().value_or(std::filesystem::path()).string()));
+    else
+        m_about->setPictureSource(m_ed->s.GraphicDllFound ? Source::Library : Source::None);
     m_about->show();
     m_about->raise();
     m_about->activateWindow();

@@ -66,6 +66,7 @@ private:
     void buildMenus();
     void About_Show();
     void readGameData();
+    void showStatus();
     template <class T> T& control(const char* name) const;
 
     std::unique_ptr<Editor> m_ed;
@@ -75,6 +76,10 @@ private:
     QPointer<frmAbout> m_about;
     ItemDescription* m_description = nullptr;
     bool m_unloaded = false;
+    // What the status line says: why the game's pictures are not shown, and
+    // a remark on the file just read.
+    QString m_picturesProblem;
+    QString m_itemNotice;
 
     // The pages of every tab control in the table's order, the controls'
     // places among them, and the containers made so far by name.

@@ -44,7 +44,13 @@ std::optional<int> QtPrompts::pickSavedItem(const QString& saveName, const QList
 
 std::optional<int> QtPrompts::pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places)
 {
-    return SavedItemDialog::pick(m_window, saveName, places, QStringLiteral("Put Item into Saved Game"));
+    return returningFocus(m_window, SavedItemDialog::pick(m_window, saveName, places, QStringLiteral("Put Item into Saved Game")));
+}
+
+void QtPrompts::notice(const QString& file, const QString& text)
+{
+    if (onNotice)
+        onNotice(file, text);
 }
 
 void QtPrompts::showAbout()

@@ -16,12 +16,14 @@ public:
 
     std::function<void()> onShowAbout;
     std::function<void()> onQuit;
+    std::function<void(const QString& file, const QString& text)> onNotice;
 
     Answer message(const MessageRequest& request) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<int> pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items) override;
     std::optional<int> pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places) override;
+    void notice(const QString& file, const QString& text) override;
     void showAbout() override;
     void quit() override;
 

@@ -3,6 +3,7 @@
 // the data is damaged, while the item still reads and saves.
 
 #include "app/GamePictures.h"
+#include "app/PicturePreview.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 #include "reslib/CResDll.h"
@@ -73,6 +74,10 @@ private slots:
         QVERIFY(ed->f.GraphicImage.picture().isNull());
         QVERIFY(ed.problems.isEmpty());
         QVERIFY(ed.pictures.showing);
+
+        // A saved game's list draws from the same source, in the save's game.
+        QCOMPARE(app::graphicPicture(*ed, 168, Game::Hellfire),
+                 app::fitIntoBox(fixtures::expectedItemPicture(Game::Hellfire, 168), app::ItemBoxWidth, app::ItemBoxHeight));
     }
 
     void fallsBackToTheLibrary()
@@ -92,6 +97,7 @@ private slots:
         lib.setDllName(ShippedLibrary);
         ed->f.Graphic.setIndex(5);
         QCOMPARE(ed->f.GraphicImage.picture(), lib.LoadDllBitmap(1005).value_or(Picture{}));
+        QCOMPARE(app::graphicPicture(*ed, 5, Game::Diablo), lib.LoadDllBitmap(1005).value_or(Picture{}));
 
         // The item still reads and saves.
         const QString item = ed.writeFile(QStringLiteral("a.itm"), test::RecordBuilder().itm());

@@ -3,6 +3,7 @@
 #include "ui/ItemDescription.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -37,6 +38,7 @@ private slots:
 
     void viewMenuOpensTheWindowWhichFollowsEveryEdit()
     {
+        QTest::failOnWarning(QRegularExpression("QFont"));
         WindowFixture w;
         QCOMPARE(w.start(w.example(Sword, "sword.hif")), app::StartResult::Shown);
         QVERIFY(w.show());
@@ -79,6 +81,8 @@ private slots:
         QTRY_COMPARE(labels(win, "BoxDropped"), QStringList{"Required: 30 Str 30 Dex"});
         QVERIFY(win->findChild<QLabel*>("BoxDropped")->font().strikeOut());
         QCOMPARE(labels(win, "BoxDroppedNote").size(), 1);
+        QVERIFY(QFontInfo(win->findChild<QLabel*>("BoxDroppedNote")->font()).pixelSize()
+                < QFontInfo(win->findChild<QLabel*>("BoxDropped")->font()).pixelSize());
         QVERIFY(!win->findChild<QWidget*>("UniqueBox")->isVisible());
 
         // It closes with the editor.
@@ -86,6 +90,26 @@ private slots:
         w.window->close();
         QCOMPARE(discard.shown(), 1);
         QVERIFY(!win->isVisible());
+    }
+
+    // The description opens beside the editor, not over it; the editor's
+    // shortcuts work in it; after a dialog the editor has the keyboard.
+    void opensBesideTheEditorAndTakesItsShortcuts()
+    {
+        WindowFixture w;
+        QCOMPARE(w.start(w.example(Sword, "sword.hif")), app::StartResult::Shown);
+        QVERIFY(w.show());
+        QTest::keyClick(w.window.get(), Qt::Key_D, Qt::ControlModifier);
+        auto* win = w.window->itemDescription()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+        QVERIFY(!win->frameGeometry().intersects(w.window->frameGeometry()));
+
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        NextDialog<QFileDialog> open([](QFileDialog* d) { d->reject(); });
+        QTest::keyClick(win, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(open.shown(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
     }
 
     void uniqueSideBoxAndStaleLines()

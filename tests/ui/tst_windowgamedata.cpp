@@ -60,7 +60,40 @@ private slots:
         QVERIFY(!item->isVisible());
         QCOMPARE(QSettings(m_env->settingsFile(), QSettings::IniFormat).value("GameData/UseGamePictures").toString(), QString("0"));
         w.window->findChild<QAction*>("About")->trigger();
-        QCOMPARE(w.window->aboutBox()->findChild<QLabel*>("lblCredits")->text(), QString("Credits (our pictures are our own drawings)"));
+        QCOMPARE(w.window->aboutBox()->findChild<QLabel*>("lblCredits")->text(),
+                 QString("Credits (no pictures: no game data, no Vandrel.dll)"));
+    }
+
+    // Game data without the spell icons: the item's picture shows, and the
+    // status line names the icons only for an item with a spell.  The line
+    // never changes the window's size.
+    void saysWhatIsMissingOnlyWhenItIsNeeded()
+    {
+        const std::filesystem::path folder(m_game().filePath("nospells").toStdString());
+        std::filesystem::create_directories(folder);
+        auto entries = fixtures::diabdatEntries();
+        entries.pop_back(); // the spell icons
+        fixtures::writeArchive(folder / "DIABDAT.MPQ", entries);
+        QSettings(m_env->settingsFile(), QSettings::IniFormat).setValue("GameData/Folder", m_game().filePath("nospells"));
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        QVERIFY(w.show());
+        const QSize size = w.window->size();
+        QTRY_VERIFY(!w.window->gamePictures().pending);
+        auto* item = w.widget<ui::PictureView>("GraphicImage");
+        QTRY_COMPARE(item->image(), ui::toImage(app::fitIntoBox(fixtures::expectedItemPicture(Game::Diablo, 0), 62, 90)));
+        QCOMPARE(w.window->statusBar()->currentMessage(), QString()); // no spell, no word on icons
+
+        w.ed().f.SpellName.setIndex(3);
+        const QString message = w.window->statusBar()->currentMessage();
+        QVERIFY2(message.startsWith("The game's spell icons cannot be shown: ") && message.contains("SpelIcon.CEL"), qPrintable(message));
+        QVERIFY(item->isVisible());
+        QCOMPARE(item->image(), ui::toImage(app::fitIntoBox(fixtures::expectedItemPicture(Game::Diablo, 0), 62, 90)));
+        QCOMPARE(w.window->size(), size);
+
+        w.ed().f.SpellName.setIndex(0);
+        QCOMPARE(w.window->statusBar()->currentMessage(), QString());
+        QCOMPARE(w.window->size(), size);
     }
 
     void choosesTheFolder()
