@@ -82,21 +82,27 @@ void SaveItemFile(benchmark::State& state)
 }
 BENCHMARK(SaveItemFile)->Unit(benchmark::kMicrosecond);
 
-// The floor of a safe save, in the same folder: 400 bytes written to a
-// temporary file, flushed to the disk with fdatasync and renamed over the
-// target.
+// The floor of a safe save, in the same folder: 400 bytes written to a new
+// temporary file (O_EXCL), flushed to the disk with fdatasync, renamed over
+// the target, and the folder flushed so that the rename itself is kept.
 void DurableWriteFloor(benchmark::State& state)
 {
+    const QByteArray folder = QFile::encodeName(fixture().dir.path());
     const QByteArray target = QFile::encodeName(fixture().dir.filePath("floor.hif"));
     const QByteArray temporary = target + ".new";
     const QByteArray bytes(400, 'x');
     for (auto _ : state) {
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         const bool written = fd >= 0 && ::write(fd, bytes.constData(), 400) == 400 && ::fdatasync(fd) == 0;
         if (fd >= 0)
             ::close(fd);
         if (!written || std::rename(temporary.constData(), target.constData()) != 0)
             state.SkipWithError("the durable write failed");
+        const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0 || ::fsync(dir) != 0)
+            state.SkipWithError("the folder could not be flushed");
+        if (dir >= 0)
+            ::close(dir);
     }
 }
 BENCHMARK(DurableWriteFloor)->Unit(benchmark::kMicrosecond);

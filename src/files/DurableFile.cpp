@@ -1,6 +1,7 @@
 #include "files/DurableFile.h"
 
-#include <QFile>
+#include "files/NativeNames.h"
+
 
 #include <cerrno>
 #include <cstring>
@@ -134,7 +135,7 @@ std::optional<QString> writeDurably(const fs::path& path, QByteArrayView bytes, 
 
 std::optional<QString> writeDurably(const QString& path, QByteArrayView bytes, const CheckTemporary& check)
 {
-    return writeDurably(fs::path(QFile::encodeName(path).toStdString()), bytes, check);
+    return writeDurably(nativePath(path), bytes, check);
 }
 
 } // namespace vandrel::files

@@ -4,9 +4,14 @@
 #include "itemfile/RecordCodec.h"
 #include "itemfile/SaveRange.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "files/DurableFile.h"
+#include "files/NativeNames.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vandrel::itemfile {
 
@@ -32,34 +37,41 @@ std::variant<QByteArray, ImageError> buildImage(Editor& ed, const QString& path)
 
 QString writeItemFile(const QString& path, const QByteArray& image)
 {
-    if (QFileInfo(path).isDir())
-        return QStringLiteral("%1 is a folder.").arg(path);
-
-    QSaveFile out(path);
-    // Unbuffered, so that a write the file system refuses (no room left, a
-    // size limit) fails right here: commit() misses a failure of its own
-    // last flush and would put the short copy in place of the file.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return out.errorString();
-    if (out.write(image) != image.size())
-        return out.errorString();
-    if (!out.commit())
-        return out.errorString();
-    return {};
+    const std::filesystem::path target = files::nativePath(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return QStringLiteral("This is a folder, not a file.");
+        // The new file takes the old one's place by a rename, which the
+        // folder allows; a file the user may not write stays as it is.
+        if (::access(target.c_str(), W_OK) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return files::writeDurably(target, image).value_or(QString());
 }
 
 bool isGameArchive(const QString& path)
 {
-    // Only a plain file is looked into: opening a pipe would wait for a writer.
-    if (!QFileInfo(path).isFile())
+    // Only a plain file is looked into, and without waiting on a pipe.
+    const int fd = files::openForReading(path);
+    if (fd < 0)
         return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayView("MPQ\x1A", 4);
+    struct stat st {};
+    char start[4] = {};
+    const bool archive = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, start, 4) == 4
+        && QByteArrayView(start, 4) == QByteArrayView("MPQ\x1A", 4);
+    ::close(fd);
+    return archive;
+}
+
+QString gameArchiveRefusal()
+{
+    return QStringLiteral("This file is a saved game or a game archive; Vandrel never writes an item over one.");
 }
 
 void refuseGameArchive(Editor& ed, const QString& path)
 {
-    ed.error(path, QStringLiteral("Error: This file is a saved game or a game archive; Vandrel never writes an item over one."));
+    ed.error(path, QStringLiteral("Error: ") + gameArchiveRefusal());
 }
 
 SaveResult Save_ItemFile(Editor& ed, const QString& path)

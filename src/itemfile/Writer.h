@@ -27,6 +27,7 @@ SaveResult Save_ItemFile(Editor& ed, const QString& path);
 bool isGameArchive(const QString& path);
 // What the user is told when a save would have gone over one.
 void refuseGameArchive(Editor& ed, const QString& path);
+QString gameArchiveRefusal();
 
 // The 400-byte file image of the item for the format of `path`, or what
 // stopped it.  Raises the same field events as a save.
