@@ -22,10 +22,52 @@ T* fieldOf(Editor& ed, const QString& name, Control::Kind kind)
     return c && c->kind() == kind ? static_cast<T*>(c) : nullptr;
 }
 
+// Whether two names differ by no more than one letter changed, added or
+// dropped, or two neighbours swapped (Strength for Strenght).
+bool oneLetterOff(const QString& a, const QString& b)
+{
+    const QString& longer = a.size() >= b.size() ? a : b;
+    const QString& shorter = a.size() >= b.size() ? b : a;
+    if (longer.size() - shorter.size() > 1)
+        return false;
+    qsizetype i = 0;
+    while (i < shorter.size() && longer[i] == shorter[i])
+        ++i;
+    if (i == shorter.size())
+        return true;
+    if (longer.size() != shorter.size())
+        return QStringView(longer).sliced(i + 1) == QStringView(shorter).sliced(i);
+    if (QStringView(longer).sliced(i + 1) == QStringView(shorter).sliced(i + 1))
+        return true;
+    return i + 1 < longer.size() && longer[i] == shorter[i + 1] && longer[i + 1] == shorter[i]
+        && QStringView(longer).sliced(i + 2) == QStringView(shorter).sliced(i + 2);
+}
+
+// The field a mistyped name most likely means: the same name in another
+// letter case, else one a letter off; "" when there is none.
+QString meantField(const Fields& f, const QString& name)
+{
+    const QString wanted = name.toLower();
+    QString near;
+    for (const Control* c : f.controls()) {
+        if (c->kind() != Control::Kind::Text && c->kind() != Control::Kind::List && c->kind() != Control::Kind::Check)
+            continue;
+        const QString candidate = c->name().toLower();
+        if (candidate == wanted)
+            return c->name();
+        if (near.isEmpty() && oneLetterOff(candidate, wanted))
+            near = c->name();
+    }
+    return near;
+}
+
 QString kindProblem(Editor& ed, const Action& a, const char* wanted)
 {
-    if (!ed.f.find(a.field))
-        return QStringLiteral("there is no field named %1").arg(a.field);
+    if (!ed.f.find(a.field)) {
+        const QString meant = meantField(ed.f, a.field);
+        return meant.isEmpty() ? QStringLiteral("there is no field named %1").arg(a.field)
+                               : QStringLiteral("there is no field named %1; did you mean %2?").arg(a.field, meant);
+    }
     return QStringLiteral("%1 is not %2").arg(a.field, QLatin1String(wanted));
 }
 

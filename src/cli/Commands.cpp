@@ -7,9 +7,11 @@
 #include "cli/FieldsText.h"
 #include "cli/GenerationCommands.h"
 #include "cli/HeadlessSession.h"
+#include "cli/ItemSave.h"
 #include "cli/PictureCommand.h"
 #include "cli/SaveCommands.h"
-#include "itemfile/Writer.h"
+#include "cli/Voice.h"
+#include "files/NativeNames.h"
 
 #include <QJsonDocument>
 
@@ -24,13 +26,12 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-constexpr int ExitDeclined = 3;
 
 const char Usage[] =
     "usage: vandrel-item show [--dir DIR] [--json] FILE...\n"
     "       vandrel-item describe [--dir DIR] [--game diablo|hellfire] [--json] FILE...\n"
-    "       vandrel-item convert [--dir DIR] [--yes] IN OUT\n"
-    "       vandrel-item edit [--dir DIR] [--json] [--yes] IN [ACTION...] [-o OUT]\n"
+    "       vandrel-item convert [--dir DIR] [--yes] [--strict] IN OUT\n"
+    "       vandrel-item edit [--dir DIR] [--json] [--yes] [--strict] IN [ACTION...] [-o OUT]\n"
     "       vandrel-item picture [--dir DIR] [--game-data FOLDER] [--spell] FILE -o OUT.png\n"
     "       vandrel-item save list [--json] SAVE\n"
     "       vandrel-item save extract SAVE SLOT -o OUT\n"
@@ -45,6 +46,8 @@ const char Usage[] =
     "  describe  print the box the game shows for each item: its name, its lines\n"
     "            (lines the game drops marked) and a unique's side box\n"
     "  convert   read IN and save it as OUT (Hellfire for *.hif, Diablo otherwise)\n"
+    "            and say what the save changed: a value out of range, a letter the\n"
+    "            game cannot show, a number kept only rounded\n"
     "  edit      read IN, do the actions in order as a user would, print the fields,\n"
     "            and with -o save the item to OUT\n"
     "  picture   write the item's picture (or with --spell its spell's icon) as the\n"
@@ -72,31 +75,75 @@ const char Usage[] =
     "  --json  one JSON object per file, one per line\n"
     "  --game  describe the item as this game shows it (default: Hellfire for *.hif,\n"
     "          Diablo otherwise)\n"
-    "  --yes   answer Yes when saving a Diablo item the game would crash on (default: No)\n"
+    "  --yes   save a Diablo item the game would crash on (default: refuse)\n"
+    "  --strict  refuse a save that would change a value (exit 2, nothing written)\n"
+    "  --version  print the program's version\n"
     "\n"
     "exit status: 0 done, 1 a file could not be read or written, 2 wrong command line,\n"
     "             3 the save was declined at the Diablo range warning, 4 an item is not\n"
     "             the one the game makes\n";
 
-void out(const QString& text)
+const char ActionsUsage[] = "actions:  --set Field=text    type a text into a text field\n"
+                            "          --pick List=n       pick entry n (from 0) of a list\n"
+                            "          --check Box=0|1     click a check box until it holds the value\n"
+                            "          --click Field       click into a text field\n"
+                            "          --dropdown List     open a list\n";
+
+// What a mistake in one command shows: that command's usage alone.
+struct CommandUsage {
+    const char* command;
+    const char* usage;
+};
+constexpr CommandUsage CommandUsages[] = {
+    {"show", "usage: vandrel-item show [--dir DIR] [--json] FILE...\n"},
+    {"describe", "usage: vandrel-item describe [--dir DIR] [--game diablo|hellfire] [--json] FILE...\n"},
+    {"convert", "usage: vandrel-item convert [--dir DIR] [--yes] [--strict] IN OUT\n"},
+    {"edit", "usage: vandrel-item edit [--dir DIR] [--json] [--yes] [--strict] IN [ACTION...] [-o OUT]\n"},
+};
+
+void out(const QByteArray& bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
-int usage(const QString& problem)
+void out(const QString& text)
+{
+    out(text.toUtf8());
+}
+
+int usage(const QString& problem, const QString& command = QString())
 {
     if (!problem.isEmpty())
-        std::fprintf(stderr, "vandrel-item: %s\n", qPrintable(problem));
+        complain(problem);
+    for (const CommandUsage& c : CommandUsages) {
+        if (command != QLatin1String(c.command))
+            continue;
+        std::fputs(c.usage, stderr);
+        if (command == QLatin1String("edit"))
+            std::fputs(ActionsUsage, stderr);
+        std::fputs("(vandrel-item --help tells more)\n", stderr);
+        return ExitUsage;
+    }
     std::fputs(Usage, stderr);
+    return ExitUsage;
+}
+
+// An output name that can name no file is a mistake on the command line.
+int refuseOutput(const QString& path, const QString& why, const QString& command)
+{
+    if (path.isEmpty())
+        return usage(QStringLiteral("%1 needs a file name to save to, not an empty text").arg(command), command);
+    complain(path, why);
     return ExitUsage;
 }
 
 struct Options {
     QString dir;
     QString output;
+    bool hasOutput = false; // -o given, even with an empty name
     bool json = false;
     bool yes = false;
+    bool strict = false;
     std::optional<Game> game;
     QStringList files;
     std::vector<Action> actions;
@@ -113,7 +160,7 @@ std::optional<Game> gameNamed(const QString& name)
 
 // Every command takes the options it knows; anything else starting with
 // "--" is refused.
-bool parse(const QStringList& args, bool takesActions, bool takesGame, Options& o, QString& problem)
+bool parse(const QStringList& args, bool takesActions, bool takesGame, bool saves, Options& o, QString& problem)
 {
     for (qsizetype i = 0; i < args.size();) {
         const QString& a = args[i];
@@ -140,13 +187,16 @@ bool parse(const QStringList& args, bool takesActions, bool takesGame, Options& 
                 return false;
             }
             (a == QLatin1String("--dir") ? o.dir : o.output) = args[i + 1];
+            o.hasOutput = o.hasOutput || a == QLatin1String("-o");
             i += 2;
             continue;
         }
         if (a == QLatin1String("--json"))
             o.json = true;
-        else if (a == QLatin1String("--yes"))
+        else if (saves && a == QLatin1String("--yes"))
             o.yes = true;
+        else if (saves && a == QLatin1String("--strict"))
+            o.strict = true;
         else if (a == QLatin1String("--")) {
             o.files += args.mid(i + 1);
             break;
@@ -163,17 +213,18 @@ bool parse(const QStringList& args, bool takesActions, bool takesGame, Options& 
 
 void outJson(const QJsonObject& object)
 {
-    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+    out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 
 // The text form of one item: its file, the caption, then every field.
 void printItemText(const QString& file, const Editor& ed)
 {
+    // The file by its own bytes, whatever they are.
     Utf8Writer text;
     text.ascii("== ");
-    text.text(file);
+    text.bytes(files::nativeName(file));
     text.ascii("\nCaption: ");
-    text.text(ed.f.Caption.caption());
+    text.bytes(files::nativeName(ed.f.Caption.caption()));
     text.ascii('\n');
     writeFieldsText(text, ed.f);
     std::fwrite(text.data(), 1, static_cast<size_t>(text.size()), stdout);
@@ -204,28 +255,19 @@ void printFailure(const QString& file, HeadlessSession& session, bool json)
 }
 
 // Reads one file as the editor's Load does; false when it could not be read.
+// Each file of a batch shows what a fresh read of it shows: a Diablo file has
+// no Hellfire bits, so those of a Hellfire file read before it go first (the
+// window keeps them, for a user who moves an item from one game to the other).
 bool load(HeadlessSession& session, const QString& file)
 {
+    Editor& ed = session.editor();
     session.prompts().messages.clear();
     session.prompts().subject = file;
-    return app::Load_ItemFileOrSavedItem(session.editor(), file);
-}
-
-// Saves as the editor's Save Item As does; the outcome as an exit status.
-int save(HeadlessSession& session, const QString& target)
-{
-    session.prompts().subject = target;
-    switch (itemfile::Save_ItemFile(session.editor(), target)) {
-    case itemfile::SaveResult::Saved:
-        return ExitOk;
-    case itemfile::SaveResult::Declined:
-        return ExitDeclined;
-    case itemfile::SaveResult::Refused:
-        return ExitUsage;
-    case itemfile::SaveResult::Failed:
-        break;
-    }
-    return ExitFailed;
+    ed.s.LoadingFields = 1;
+    for (CheckField* bit : ed.f.hellfireBits())
+        bit->setValue(0);
+    ed.s.LoadingFields = 0;
+    return app::Load_ItemFileOrSavedItem(ed, file);
 }
 
 // A batch writes some 4 KB an item; stdio's default buffer of the same size
@@ -240,7 +282,7 @@ void bufferBatchOutput()
 int show(const Options& o, const QString& programDir)
 {
     if (o.files.isEmpty())
-        return usage(QStringLiteral("show needs at least one item file"));
+        return usage(QStringLiteral("show needs at least one item file"), QStringLiteral("show"));
     bufferBatchOutput();
     HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
     if (!session.start())
@@ -260,7 +302,7 @@ int show(const Options& o, const QString& programDir)
 int describeFiles(const Options& o, const QString& programDir)
 {
     if (o.files.isEmpty())
-        return usage(QStringLiteral("describe needs at least one item file"));
+        return usage(QStringLiteral("describe needs at least one item file"), QStringLiteral("describe"));
     HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir);
     if (!session.start())
         return ExitFailed;
@@ -286,20 +328,22 @@ int describeFiles(const Options& o, const QString& programDir)
 int convert(const Options& o, const QString& programDir)
 {
     if (o.files.size() != 2)
-        return usage(QStringLiteral("convert needs IN and OUT"));
+        return usage(QStringLiteral("convert needs IN and OUT"), QStringLiteral("convert"));
+    if (const QString why = notAFileName(o.files[1]); !why.isEmpty())
+        return refuseOutput(o.files[1], why, QStringLiteral("convert"));
     HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
-    session.prompts().answerYes = o.yes;
     if (!session.start() || !load(session, o.files[0]))
         return ExitFailed;
-    return save(session, o.files[1]);
+    return saveItem(session, o.files[1], {o.yes, o.strict});
 }
 
 int edit(const Options& o, const QString& programDir)
 {
     if (o.files.size() != 1)
-        return usage(QStringLiteral("edit needs exactly one item file"));
+        return usage(QStringLiteral("edit needs exactly one item file"), QStringLiteral("edit"));
+    if (const QString why = notAFileName(o.output); o.hasOutput && !why.isEmpty())
+        return refuseOutput(o.output, why, QStringLiteral("edit"));
     HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
-    session.prompts().answerYes = o.yes;
     if (!session.start())
         return ExitFailed;
     if (!load(session, o.files[0])) {
@@ -309,11 +353,11 @@ int edit(const Options& o, const QString& programDir)
     for (const Action& action : o.actions) {
         const QString problem = apply(session.editor(), action);
         if (!problem.isEmpty()) {
-            std::fprintf(stderr, "vandrel-item: %s\n", qPrintable(problem));
+            complain(problem);
             return ExitUsage;
         }
     }
-    const int status = o.output.isEmpty() ? ExitOk : save(session, o.output);
+    const int status = o.hasOutput ? saveItem(session, o.output, {o.yes, o.strict}) : ExitOk;
     printItem(o.files[0], session, o.json);
     return status;
 }
@@ -327,6 +371,10 @@ int run(const QStringList& arguments, const QString& programDir)
     const QString command = arguments.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         std::fputs(Usage, stdout);
+        return ExitOk;
+    }
+    if (command == QLatin1String("--version")) {
+        std::fputs("vandrel-item " VANDREL_VERSION "\n", stdout);
         return ExitOk;
     }
     if (command == QLatin1String("picture"))
@@ -349,8 +397,9 @@ int run(const QStringList& arguments, const QString& programDir)
 
     Options o;
     QString problem;
-    if (!parse(arguments.mid(1), isEdit, isDescribe, o, problem))
-        return usage(problem);
+    const bool saves = isEdit || command == QLatin1String("convert");
+    if (!parse(arguments.mid(1), isEdit, isDescribe, saves, o, problem))
+        return usage(problem, command);
     int status = ExitOk;
     if (command == QLatin1String("show"))
         status = show(o, programDir);

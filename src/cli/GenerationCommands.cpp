@@ -7,6 +7,7 @@
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
 #include "itemfile/RecordCodec.h"
+#include "itemfile/Writer.h"
 #include "saves/SavedGame.h"
 
 #include <QFile>
@@ -181,6 +182,10 @@ int writeItem(const QString& path, const generate::Item& item, Game game)
     QByteArray bytes(hellfire ? itemfile::HifHeaderText : itemfile::ItmHeaderText);
     bytes.append(format.recordStart - bytes.size(), '\0');
     bytes.append(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+    if (itemfile::isGameArchive(path)) {
+        complain(path + QStringLiteral(": ") + itemfile::gameArchiveRefusal());
+        return ExitUsage;
+    }
     if (const auto why = files::writeDurably(path, bytes)) {
         complain(path + QStringLiteral(": ") + *why);
         return ExitFailed;

@@ -1,41 +1,49 @@
 #include "cli/HeadlessSession.h"
 
 #include "app/ReferenceFile.h"
+#include "cli/Voice.h"
 
 #include <QDir>
 
-#include <cstdio>
+#include <utility>
 
 namespace vandrel::cli {
 
 QString failureReason(const QString& messageText)
 {
+    // The window's numbered messages and the system's words, in the plain
+    // words of a command line, each thing said one way.
+    static const std::pair<const char*, const char*> Plain[] = {
+        {"Error 035: File Contains No Data", "the file holds no data"},
+        {"Error 039: Ini File Not Found", "no such file"},
+        {"Error: No such file or directory", "no such file"},
+        {"Error: This is a folder, not a file.", "a folder, not a file"},
+        {"Error 043: Unknown File Type", "not an item file name: item files end in .itm, .hif, .mif or .die"},
+    };
+    for (const auto& [numbered, plain] : Plain)
+        if (messageText == QLatin1String(numbered))
+            return QString::fromLatin1(plain);
     QString reason = messageText;
     if (reason.startsWith(QLatin1String("Error: ")))
         reason.remove(0, 7);
     return reason.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-namespace {
-
-void failureLine(const QString& subject, const QString& reason)
-{
-    const QString line = subject.isEmpty() ? reason : subject + QStringLiteral(": ") + reason;
-    std::fprintf(stderr, "vandrel-item: %s\n", qPrintable(line));
-}
-
-} // namespace
-
 Answer HeadlessPrompts::message(const MessageRequest& request)
 {
     messages.push_back(request);
-    if (request.title == QLatin1String("Error"))
-        failureLine(request.file.isEmpty() ? subject : request.file, failureReason(request.text));
-    else
-        std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
+    // A question is the command's to answer, and to report: the command line
+    // said beforehand what to answer.
     if (request.buttons == MessageButtons::YesNo)
         return answerYes ? Answer::Yes : Answer::No;
+    complain(request.file.isEmpty() ? subject : request.file, failureReason(request.text));
     return request.defaultAnswer;
+}
+
+void HeadlessPrompts::notice(const QString& file, const QString& text)
+{
+    if (!text.isEmpty())
+        complain(file, QStringLiteral("warning: ") + text);
 }
 
 std::optional<QString> RunSettings::value(const QString& key) const
@@ -72,7 +80,7 @@ bool HeadlessSession::start()
     // The window ends without a word when the file is not Vandrel's own; a
     // command line still says why it did nothing.
     if (!started && m_prompts.messages.size() == before)
-        failureLine(m_prompts.subject, QStringLiteral("not a Vandrel reference data file (its [End] section is missing or altered)"));
+        complain(m_prompts.subject, QStringLiteral("not a Vandrel reference data file (its [End] section is missing or altered)"));
     m_prompts.subject.clear();
     return started;
 }

@@ -12,14 +12,15 @@
 
 namespace vandrel::cli {
 
-// The reason an error message gives, once and on one line: the window's boxes
-// begin unexpected failures with "Error: ", which a line that starts with the
-// program's name and the file makes redundant.
+// The reason an error message gives, once, on one line and in plain words:
+// the window's boxes begin unexpected failures with "Error: ", which a line
+// that starts with the program's name and the file makes redundant, and
+// number the others.
 QString failureReason(const QString& messageText);
 
 // Message boxes of a run without a window: each is recorded and written to
-// standard error, an error as "vandrel-item: FILE: reason"; a question is
-// answered as the command line says.
+// standard error as "vandrel-item: FILE: reason"; a question is answered as
+// the command line says, and left to the command to report.
 class HeadlessPrompts final : public Prompts {
 public:
     QList<MessageRequest> messages;
@@ -29,6 +30,7 @@ public:
     Answer message(const MessageRequest& request) override;
     std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    void notice(const QString& file, const QString& text) override;
     void showAbout() override {}
     void quit() override {}
 };

@@ -5,6 +5,7 @@
 #include "app/SavedItem.h"
 #include "cli/HeadlessSession.h"
 #include "cli/PngFile.h"
+#include "cli/Voice.h"
 
 #include <QSaveFile>
 
@@ -22,13 +23,15 @@ const char Usage[] = "usage: vandrel-item picture [--dir DIR] [--game-data FOLDE
 
 int usage(const QString& problem)
 {
-    std::fprintf(stderr, "vandrel-item: %s\n%s", qPrintable(problem), Usage);
+    complain(problem);
+    std::fputs(Usage, stderr);
     return ExitUsage;
 }
 
-int fail(const QString& problem)
+// A failure names the file it is about: the item, or the picture written.
+int fail(const QString& file, const QString& problem)
 {
-    std::fprintf(stderr, "vandrel-item: %s\n", qPrintable(problem));
+    complain(file, problem);
     return ExitFailed;
 }
 
@@ -62,6 +65,14 @@ std::optional<PictureOptions> parse(const QStringList& args, QString& problem)
     }
     if (o.file.isEmpty() || o.output.isEmpty()) {
         problem = QStringLiteral("picture needs an item file and -o OUT.png");
+        return std::nullopt;
+    }
+    if (const QString why = notAFileName(o.output); !why.isEmpty()) {
+        problem = QStringLiteral("%1: %2").arg(o.output, why);
+        return std::nullopt;
+    }
+    if (!o.output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        problem = QStringLiteral("%1: the picture is written as PNG; give a name ending in .png").arg(o.output);
         return std::nullopt;
     }
     return o;
@@ -99,12 +110,12 @@ int pictureCommand(const QStringList& args, const QString& programDir)
     Picture picture;
     if (fromGame) {
         if (fromGame->isNull())
-            return fail(QStringLiteral("%1 has no %2 for %3")
-                            .arg(gameName(game), o->spell ? QStringLiteral("icon") : QStringLiteral("picture"),
-                                 o->spell ? ed.f.SpellName.text() : ed.f.Graphic.text()));
+            return fail(o->file, QStringLiteral("%1 has no %2 for %3")
+                                     .arg(gameName(game), o->spell ? QStringLiteral("icon") : QStringLiteral("picture"),
+                                          o->spell ? ed.f.SpellName.text() : ed.f.Graphic.text()));
         picture = *fromGame;
     } else if (!o->gameData.isEmpty()) {
-        return fail(pictures.problem().isEmpty() ? QStringLiteral("no game data in %1").arg(o->gameData) : pictures.problem());
+        return fail(o->file, pictures.problem().isEmpty() ? QStringLiteral("no game data in %1").arg(o->gameData) : pictures.problem());
     } else {
         // The library's picture, as the reader's preview fetched it.
         picture = (o->spell ? ed.f.SpellGraphic : ed.f.GraphicImage).picture();
@@ -113,13 +124,13 @@ int pictureCommand(const QStringList& args, const QString& programDir)
             if (why.isEmpty())
                 why = ed.s.GraphicDllFound ? QStringLiteral("Vandrel.dll has no such picture")
                                            : QStringLiteral("no game data found and no Vandrel.dll");
-            return fail(QStringLiteral("no picture: %1").arg(why));
+            return fail(o->file, QStringLiteral("no picture: %1").arg(why));
         }
     }
 
     QSaveFile out(o->output);
     if (!out.open(QIODevice::WriteOnly) || out.write(pngFile(picture)) < 0 || !out.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(o->output, out.errorString()));
+        return fail(o->output, out.errorString());
     return ExitOk;
 }
 

@@ -5,8 +5,10 @@
 #include "app/SavedItem.h"
 #include "bytes/ByteView.h"
 #include "cli/HeadlessSession.h"
+#include "cli/Voice.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
+#include "itemfile/Writer.h"
 #include "saves/ItemRules.h"
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
@@ -181,13 +183,17 @@ int extract(const QString& save, const QString& slot, const QString& output)
     const auto& contents = std::get<saves::SaveContents>(opened);
     const saves::SavedItem* item = saves::findSlot(contents, slot);
     if (!item) {
-        complain(QStringLiteral("%1: no item at %2").arg(save, slot));
+        complain(QStringLiteral("%1:%2: no item in this slot").arg(save, slot));
         return ExitUsage;
     }
     const QString wanted = QLatin1String(app::savedRecordFormat(contents.hellfire).extension);
     if (itemfile::extensionOf(output) != wanted || !output.contains(QLatin1Char('.'))) {
         complain(QStringLiteral("%1: the item is a %2 item; give an output name ending in .%3")
                      .arg(output, QLatin1String(contents.hellfire ? "Hellfire" : "Diablo"), wanted.toLower()));
+        return ExitUsage;
+    }
+    if (const QString why = notAFileName(output); !why.isEmpty() || itemfile::isGameArchive(output)) {
+        cli::complain(output, why.isEmpty() ? itemfile::gameArchiveRefusal() : why);
         return ExitUsage;
     }
     // Written whole or not at all: a half-written item file is worse than none.

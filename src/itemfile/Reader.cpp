@@ -4,8 +4,12 @@
 #include "itemfile/RecordCodec.h"
 #include "text/Numbers.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "files/NativeNames.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace vandrel::itemfile {
 
@@ -16,23 +20,40 @@ struct Contents {
     QString error; // empty when the file was read
 };
 
+QString systemReason(int error)
+{
+    if (error == EISDIR)
+        return QStringLiteral("This is a folder, not a file.");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 Contents readWhole(const QString& path)
 {
-    QFile file(path);
-    // Opening refuses a folder too; only then is it worth a second look to
-    // say so plainly (a batch reads thousands of files).
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (QFileInfo(path).isDir())
-            return {{}, QStringLiteral("This is a folder, not a file.")};
-        return {{}, file.errorString()};
+    // By the name's own bytes: a name that is not UTF-8 is a name all the same.
+    const int fd = files::openForReading(path);
+    if (fd < 0)
+        return {{}, systemReason(errno)};
+    // One byte past the limit tells "too long" without reading a huge file
+    // whole; a folder opens, and says what it is at its first read.
+    QByteArray bytes(MaxItemFileLength + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    int error = 0;
+    while (size < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        size += n;
     }
-    // Read one byte past the limit to tell "too long" without reading a
-    // huge file whole.
-    QByteArray bytes = file.read(MaxItemFileLength + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {{}, file.errorString()};
-    if (bytes.size() > MaxItemFileLength)
+    ::close(fd);
+    if (error != 0)
+        return {{}, systemReason(error)};
+    if (size > MaxItemFileLength)
         return {{}, QStringLiteral("The file is too long to be an item file (more than %1 bytes).").arg(MaxItemFileLength)};
+    bytes.truncate(size);
     return {bytes, {}};
 }
 
@@ -41,6 +62,23 @@ QString withArticle(QLatin1String extension)
 {
     const bool vowel = QStringLiteral("AEIOU").contains(QChar(extension.front()));
     return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + extension;
+}
+
+// What the file says of itself against what its name says: a header of the
+// other format (a *.hif renamed *.itm), or bytes past the format's end.  The
+// name still decides how it is read.
+QString contradictions(const QByteArray& bytes, const FormatInfo& format)
+{
+    QStringList notes;
+    const QString named = withArticle(QLatin1String(format.extension));
+    if (format.format != Format::Itm && bytes.startsWith(ItmHeaderText))
+        notes << QStringLiteral("its header says it is a Diablo item file (*.itm); it was read as %1 item file, as its name says").arg(named);
+    else if (format.format != Format::Hif && bytes.startsWith(HifHeaderText))
+        notes << QStringLiteral("its header says it is a Hellfire item file (*.hif); it was read as %1 item file, as its name says").arg(named);
+    const qsizetype end = format.recordStart + format.recordLength;
+    if (bytes.size() > end)
+        notes << QStringLiteral("it has %1 bytes, more than %2 item file's %3; the rest was not read").arg(bytes.size()).arg(named).arg(end);
+    return notes.join(QStringLiteral("; "));
 }
 
 // A file that cannot be read leaves the window as it was, the current file
@@ -91,11 +129,14 @@ bool Load_ItemFile(Editor& ed, const QString& path)
     ed.s.CurrentFileName = path;
     ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + path + QStringLiteral("]"));
     Load_Record(ed, QByteArrayView(contents.bytes).sliced(format->recordStart), *format);
+    if (const QString notes = contradictions(contents.bytes, *format); !notes.isEmpty())
+        ed.notice(path, notes);
     return true;
 }
 
 void Load_Record(Editor& ed, QByteArrayView record, const FormatInfo& format)
 {
+    ed.notice({}, {}); // a remark on the item read before no longer holds
     ed.s.LoadingFields = 1;
     ed.s.CurrentFileType = format.fileType;
     // Before the fields: their pictures follow the game of the item.

@@ -38,7 +38,7 @@ QString saveRangeText(int mask)
     return names.join(QStringLiteral(", ")) + QStringLiteral(" Are out of Range");
 }
 
-void Check_SaveRange(Editor& ed)
+int saveRangeMask(const Editor& ed)
 {
     int mask = 0;
     for (size_t bit = 0; bit < Ranges.size(); ++bit) {
@@ -51,6 +51,25 @@ void Check_SaveRange(Editor& ed)
         if (out)
             mask |= 1 << bit;
     }
+    return mask;
+}
+
+QString saveRangeValues(const Editor& ed, int mask)
+{
+    QStringList values;
+    for (size_t bit = 0; bit < Ranges.size(); ++bit)
+        if (mask & (1 << bit))
+            values << QStringLiteral("%1 %2").arg(QLatin1String(Ranges[bit].name),
+                                                  text::decimalText(text::valueOf((ed.f.*Ranges[bit].list).text())));
+    if (values.isEmpty())
+        return {};
+    const QString last = values.takeLast();
+    return values.isEmpty() ? last : values.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+void Check_SaveRange(Editor& ed)
+{
+    const int mask = saveRangeMask(ed);
     if (mask == 0)
         return;
 

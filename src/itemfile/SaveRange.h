@@ -13,4 +13,10 @@ void Check_SaveRange(Editor& ed);
 // (1 graphic, 2 spell, 4 unique, 8 class); empty for 0.
 QString saveRangeText(int mask);
 
+// The mask of the fields the Diablo game would crash on; 0 when none.
+int saveRangeMask(const Editor& ed);
+// Those fields with their codes, for a line of text: "Item Graphic 200",
+// "Item Graphic 200 and Spell Name 40".
+QString saveRangeValues(const Editor& ed, int mask);
+
 } // namespace vandrel::itemfile

@@ -81,8 +81,8 @@ SaveResult Save_ItemFile(Editor& ed, const QString& path)
     if (path.isEmpty())
         return SaveResult::Declined;
     if (isReadOnlyFormat(path)) {
-        ed.error(QStringLiteral("Error: Vandrel does not write *.%1 files; save the item as a Diablo (*.Itm) or Hellfire (*.Hif) item file.")
-                     .arg(path.right(3)));
+        ed.error(path, QStringLiteral("Error: Vandrel does not write *.%1 files; save the item as a Diablo (*.Itm) or Hellfire (*.Hif) item file.")
+                           .arg(path.right(3)));
         return SaveResult::Failed;
     }
     if (isGameArchive(path)) {
@@ -104,11 +104,12 @@ SaveResult Save_ItemFile(Editor& ed, const QString& path)
         failure = writeItemFile(path, std::get<QByteArray>(image));
     ed.s.LoadingFields = 0;
     if (!failure.isEmpty()) {
-        ed.error(QStringLiteral("Error: ") + failure);
+        ed.error(path, QStringLiteral("Error: ") + failure);
         return SaveResult::Failed;
     }
     ed.setItemGame(ext == QLatin1String("HIF") ? Game::Hellfire : Game::Diablo);
     ed.setItemUnchanged();
+    ed.notice({}, {}); // the file now holds the item as its name says
     return SaveResult::Saved;
 }
 

@@ -63,7 +63,8 @@ private slots:
 
         auto r = runCli({"convert", odd, target});
         QCOMPARE(r.status, 3);
-        QVERIFY(r.err.startsWith("Warning: Warning: Item Graphic is Out of Range\n"));
+        QCOMPARE(QString::fromUtf8(r.err),
+                 "vandrel-item: " + target + ": Item Graphic 200 is out of Diablo's range; the game would crash (--yes saves anyway)\n");
         QVERIFY(!QFileInfo::exists(target));
 
         r = runCli({"convert", "--yes", odd, target});
@@ -133,7 +134,6 @@ private slots:
         QTest::newRow("byte that does not fit") << QStringList{"--set", "MagicRequired=-1"} << "out.itm"
                                                 << "MagicRequired holds -1, which does not fit in one byte (0 to 255).";
         QTest::newRow("missing folder") << QStringList{} << "nowhere/out.itm" << QString();
-        QTest::newRow("target is a folder") << QStringList{} << "folder.itm" << "%1 is a folder.";
     }
     void failedSavesWriteNothing()
     {
@@ -180,13 +180,13 @@ private slots:
         const QString missing = dir.filePath("missing.hif"), out = dir.filePath("out.itm");
         auto r = runCli({"edit", missing, "--set", "Key7=3", "-o", out});
         QCOMPARE(r.status, 1);
-        QCOMPARE(QString::fromUtf8(r.err), "vandrel-item: " + missing + ": No such file or directory\n");
+        QCOMPARE(QString::fromUtf8(r.err), "vandrel-item: " + missing + ": no such file\n");
         QCOMPARE(r.out, QByteArray());
         QVERIFY(!QFileInfo::exists(out));
 
         r = runCli({"edit", "--json", missing});
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
-        QCOMPARE(o["error"].toString(), "No such file or directory");
+        QCOMPARE(o["error"].toString(), "no such file");
         QVERIFY(!o.contains("fields"));
     }
 

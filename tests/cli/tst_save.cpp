@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("Diablo item into .hif") << QStringList{"single_0.sv", "body/head", "x.hif"} << 2 << ".itm";
         QTest::newRow("Hellfire item into .itm") << QStringList{"single_1.hsv", "belt/5", "x.itm"} << 2 << ".hif";
         QTest::newRow("no extension") << QStringList{"single_0.sv", "body/head", "itm"} << 2 << ".itm";
-        QTest::newRow("empty slot") << QStringList{"single_0.sv", "body/chest", "x.itm"} << 2 << "no item at body/chest";
+        QTest::newRow("empty slot") << QStringList{"single_0.sv", "body/chest", "x.itm"} << 2 << "single_0.sv:body/chest: no item in this slot";
         QTest::newRow("past the live inventory") << QStringList{"single_0.sv", "inventory/1", "x.itm"} << 2 << "no item";
         QTest::newRow("no such slot") << QStringList{"single_0.sv", "body/feet", "x.itm"} << 2 << "not a slot";
         QTest::newRow("belt/8") << QStringList{"single_0.sv", "belt/8", "x.itm"} << 2 << "belt/8 is not a slot (0 to 7)";

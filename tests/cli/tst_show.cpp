@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -156,7 +157,7 @@ private slots:
                                        {"Doppel", 1},      {"DemonAC", 0}, {"UndeadAC", 0}};
         for (auto it = bits.cbegin(); it != bits.cend(); ++it) {
             QCOMPARE(a[it.key()].toObject()["value"].toInt(), it.value());
-            QCOMPARE(b[it.key()].toObject()["value"].toInt(), it.value()); // a Diablo file leaves them
+            QCOMPARE(b[it.key()].toObject()["value"].toInt(), 0); // as a fresh read shows the Diablo file
         }
     }
 
@@ -179,7 +180,7 @@ private slots:
         const auto r = runCli(QStringList{"show"} + (json ? QStringList{"--json"} : QStringList{}) + QStringList{missing, shortFile, good});
         QCOMPARE(r.status, 1);
         const QString shortReason = "The file is too short for an ITM item file: it has 40 bytes, the format needs 400.";
-        QCOMPARE(QString::fromUtf8(r.err), "vandrel-item: " + missing + ": No such file or directory\n" + "vandrel-item: " + shortFile
+        QCOMPARE(QString::fromUtf8(r.err), "vandrel-item: " + missing + ": no such file\n" + "vandrel-item: " + shortFile
                                                + ": " + shortReason + "\n");
         if (!json) {
             QCOMPARE(r.out.count("== "), 1);
@@ -190,12 +191,32 @@ private slots:
         QCOMPARE(objects.size(), 3);
         QCOMPARE(objects[0].keys(), (QStringList{"error", "file", "messages"}));
         QCOMPARE(objects[0]["file"].toString(), missing);
-        QCOMPARE(objects[0]["error"].toString(), "No such file or directory");
+        QCOMPARE(objects[0]["error"].toString(), "no such file");
         QCOMPARE(objects[0]["messages"].toArray().first().toObject()["title"].toString(), "Error");
         QCOMPARE(objects[1]["error"].toString(), shortReason);
         QVERIFY(!objects[1].contains("fields") && !objects[1].contains("state"));
         QCOMPARE(objects[2]["messages"].toArray().size(), 0);
         QVERIFY(objects[2].contains("fields"));
+    }
+
+    // Linux file names are bytes: a name that is not UTF-8 (here Latin-1) is
+    // read by its bytes and printed with them.
+    void aNameThatIsNotUtf8IsReadByItsBytes()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("sword.itm"), RecordBuilder().int32(204, 23).itm());
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        // The shell makes and passes the name: Qt would not let it through.
+        shell.start("bash", {"-c", "mv sword.itm \"$(printf '\\351p\\351e.itm')\" && exec \"$0\" show *.itm",
+                             VANDREL_BINARY_DIR "/bin/vandrel-item"});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.readAllStandardError(), QByteArray());
+        QCOMPARE(shell.exitCode(), 0);
+        const QByteArray out = shell.readAllStandardOutput();
+        const QByteArray name = "\xe9p\xe9" "e.itm";
+        QVERIFY2(out.startsWith("== " + name + "\nCaption: Vandrel - [" + name + "]\n"), out.left(60).constData());
+        QVERIFY(out.contains("\nMinDamage: 23\n"));
     }
 
     // Without its own data file the program does nothing, and says which file
@@ -204,7 +225,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QByteArray() << "Error 039: Ini File Not Found";
+        QTest::newRow("missing") << QByteArray() << "no such file";
         QTest::newRow("not Vandrel's") << QByteArray("[SpellList]\r\n0 - none\r\n")
                                        << "not a Vandrel reference data file (its [End] section is missing or altered)";
     }
