@@ -78,7 +78,7 @@ void PutItemIntoSave_Click(Editor& ed)
         if (!std::holds_alternative<saves::Place>(slot))
             continue;
         entries.append({held.slot, QStringLiteral("replace %1").arg(saves::shownName(held.record)),
-                        graphicPicture(ed, saves::cursorOf(held.record))});
+                        graphicPicture(ed, saves::cursorOf(held.record), save.hellfire() ? Game::Hellfire : Game::Diablo)});
         choices.push_back({std::get<saves::Place>(slot), true});
     }
     const QString saveName = save.contents().hero.isEmpty()

@@ -121,7 +121,7 @@ private slots:
         QTest::newRow("no such slot") << QStringList{"single_0.sv", "body/feet", "x.itm"} << 2 << "not a slot";
         QTest::newRow("belt/8") << QStringList{"single_0.sv", "belt/8", "x.itm"} << 2 << "belt/8 is not a slot (0 to 7)";
         QTest::newRow("no such save") << QStringList{"none.sv", "body/head", "x.itm"} << 1 << "no such file";
-        QTest::newRow("multiplayer, empty slot") << QStringList{"multi_0.sv", "body/head", "x.itm"} << 2 << "no item at body/head";
+        QTest::newRow("multiplayer, empty slot") << QStringList{"multi_0.sv", "body/head", "x.itm"} << 2 << "multi_0.sv:body/head: no item in this slot";
     }
     void extractRefusals()
     {
