@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QProcess>
+#include <QStatusBar>
 
 using namespace vandrel;
 using namespace vandrel::test;
@@ -165,6 +166,21 @@ private slots:
         action(*m_w, "SaveAs")->trigger();
         QCOMPARE(second.shown(), 1);
         QCOMPARE(readAll(items.filePath("diablo.itm")).left(5), QByteArray("ITM01"));
+    }
+
+    // A file whose header names the other game is read as its name says,
+    // and the status line says so until another item takes its place.
+    void aHeaderThatContradictsTheNameIsInTheStatusLine()
+    {
+        QTemporaryDir items;
+        writeAll(items.filePath("renamed.itm"), readAll(QStringLiteral(VANDREL_SOURCE_DIR "/examples/King's Long Sword of the Fox.hif")));
+        QCOMPARE(m_w->start(items.filePath("renamed.itm")), app::StartResult::Shown);
+        QVERIFY(m_w->show());
+        const QString said = m_w->window->statusBar()->currentMessage();
+        QVERIFY2(said.startsWith("renamed.itm: its header says it is a Hellfire item file (*.hif); it was read as an ITM item file"),
+                 qPrintable(said));
+        action(*m_w, "New")->trigger();
+        QCOMPARE(m_w->window->statusBar()->currentMessage(), QString());
     }
 
     void saveAsThenSaveThenReload()
