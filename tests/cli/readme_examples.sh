@@ -22,4 +22,4 @@ done <<< "$commands"
 [ "$(wc -l < fields.jsonl)" -eq 2 ]
 [ "$(head -c 18 ring.hif)" = "HELLFIRE ITEM FILE" ]
 vandrel-item show --json sharper.itm | grep -q '"MinDamage":{"colour":5,"locked":false,"text":"5"}'
-vandrel-item show --json ring.hif | grep -q '"CurrentDur":{"colour":15,"locked":true,"text":"255"}'
+vandrel-item describe ring.hif | grep -qx '  +15 to vitality'
