@@ -164,13 +164,19 @@ private slots:
         QFile f(sv);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(save) == save.size());
         f.close();
-        for (const QStringList& args : {QStringList{"convert", Examples + "/Short Sword.itm", sv},
-                                        QStringList{"edit", Examples + "/Short Sword.itm", "--set", "MinDamage=5", "-o", sv}}) {
+        // An archive under an item file's name is refused all the same.
+        const QString trap = dir.filePath("trap.itm");
+        QVERIFY(QFile::copy(sv, trap));
+        for (const QStringList& args :
+             {QStringList{"convert", Examples + "/Short Sword.itm", sv},
+              QStringList{"edit", Examples + "/Short Sword.itm", "--set", "MinDamage=5", "-o", sv},
+              QStringList{"generate", "--game", "diablo", "--source", "dungeon", "--level", "30", "--base", "long sword", "-o", trap}}) {
+            const QString target = args.last();
             const auto r = runCli(args);
             QCOMPARE(r.status, 2);
             QCOMPARE(QString::fromUtf8(r.err),
-                     "vandrel-item: " + sv + ": This file is a saved game or a game archive; Vandrel never writes an item over one.\n");
-            QCOMPARE(contents(sv), save);
+                     "vandrel-item: " + target + ": This file is a saved game or a game archive; Vandrel never writes an item over one.\n");
+            QCOMPARE(contents(target), save);
         }
     }
 

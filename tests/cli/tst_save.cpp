@@ -136,6 +136,20 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
+    // An item is never extracted over a saved game, even one named like an
+    // item file.
+    void extractNeverWritesOverASave()
+    {
+        const QString trap = m_dir.filePath("trap.itm");
+        QVERIFY(QFile::copy(m_diablo, trap));
+        const CliResult r = runCli({"save", "extract", m_diablo, "body/head", "-o", trap});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(QString::fromUtf8(r.err),
+                 "vandrel-item: " + trap + ": This file is a saved game or a game archive; Vandrel never writes an item over one.\n");
+        QCOMPARE(readAll(trap), readAll(m_diablo));
+        QFile::remove(trap);
+    }
+
     // A multiplayer save keeps its items packed: they are listed, shown and
     // extracted as the game makes them anew.
     void packedSaves()
