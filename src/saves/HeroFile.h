@@ -30,7 +30,10 @@ public:
     // keep only the low byte.
     static PackedItem fromRecord(QByteArrayView record, bool port);
 
-    const std::array<std::uint8_t, Size>& bytes() const { return m_bytes; }
+    const std::array<std::uint8_t, Size>& bytes() const& { return m_bytes; }
+    // A copy from a temporary, so that `const auto& b = fromRecord(...).bytes()`
+    // does not keep a reference into an item already gone.
+    std::array<std::uint8_t, Size> bytes() const&& { return m_bytes; }
 
     std::uint32_t seed() const { return u32(0); }
     std::uint16_t createInfo() const { return u16(4); }
