@@ -1,5 +1,6 @@
 #include "app/FileCommands.h"
 
+#include "app/SavedGameCommands.h"
 #include "app/SavedItem.h"
 #include "data/Settings.h"
 #include "itemfile/Formats.h"
@@ -185,10 +186,14 @@ void LastFile_Click(Editor& ed, int k)
         return;
     const int index = data::FirstRecentIndex + k - 1;
     const QString path = ed.s.SettingValues[static_cast<size_t>(index)];
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
         data::Remove_RecentFile(ed, index);
-    else if (Ask_SaveChanges(ed))
+    } else if (itemfile::isGameArchive(path)) {
+        // A saved game opens in its own window; the item stays as it is.
+        Open_SavedGame(ed, path);
+    } else if (Ask_SaveChanges(ed)) {
         itemfile::Load_ItemFile(ed, path);
+    }
 }
 
 void Exit_Click(Editor& ed)

@@ -4,11 +4,14 @@
 #include "app/PicturePreview.h"
 #include "app/SavedItem.h"
 #include "data/Settings.h"
+#include "itemfile/Writer.h"
 #include "saves/SavedGame.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace vandrel::app {
 
@@ -33,31 +36,23 @@ QStringList portSaveFolders()
     };
 }
 
-void OpenSavedItem_Click(Editor& ed)
+QString savedGameOwner(const QString& path)
 {
-    if (!ed.prompts || !Ask_SaveChanges(ed))
-        return;
-    FileDialogRequest request;
-    request.filter = QString::fromLatin1(SavedGameFilter);
-    request.filterIndex = 1;
-    request.initialDir = firstExistingFolder(portSaveFolders());
-    if (request.initialDir.isEmpty())
-        request.initialDir = ed.s.SettingValues[data::LoadDirIndex];
-    const QString path = ed.prompts->openFile(request).value_or(QString());
-    if (path.isEmpty())
-        return;
-
+    if (!itemfile::isGameArchive(path))
+        return {};
+    if (saves::isStashFileName(path))
+        return QStringLiteral("Stash");
     const auto opened = saves::openSave(path);
-    if (const QString* why = std::get_if<QString>(&opened)) {
-        ed.error(QStringLiteral("Error: %1: %2").arg(path, *why));
+    const auto* contents = std::get_if<saves::SaveContents>(&opened);
+    return contents ? contents->hero : QString();
+}
+
+namespace {
+
+void pickFromPackedSave(Editor& ed, const QString& path, const saves::SaveContents& contents)
+{
+    if (!Ask_SaveChanges(ed))
         return;
-    }
-    const auto& contents = std::get<saves::SaveContents>(opened);
-    if (contents.items.empty()) {
-        ed.message(QStringLiteral("%1 holds no items.").arg(path), QStringLiteral("Open Item from Saved Game"),
-                   MessageButtons::Ok, MessageIcon::Information);
-        return;
-    }
     QList<SavedItemEntry> entries;
     for (const saves::SavedItem& item : contents.items)
         entries.append({item.slot, saves::shownName(item.record),
@@ -68,6 +63,38 @@ void OpenSavedItem_Click(Editor& ed)
     if (!pick || *pick < 0 || *pick >= entries.size())
         return;
     Load_SavedItem(ed, path, contents, contents.items[size_t(*pick)]);
+}
+
+} // namespace
+
+void Open_SavedGame(Editor& ed, const QString& path)
+{
+    if (!ed.prompts)
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!saves::isStashFileName(absolute)) {
+        const auto opened = saves::openSave(absolute);
+        const auto* contents = std::get_if<saves::SaveContents>(&opened);
+        if (contents && std::any_of(contents->items.begin(), contents->items.end(),
+                                    [](const saves::SavedItem& item) { return item.regenerated; }))
+            return pickFromPackedSave(ed, absolute, *contents);
+    }
+    ed.prompts->showSavedGame(absolute, false);
+}
+
+void OpenSavedGame_Click(Editor& ed)
+{
+    if (!ed.prompts)
+        return;
+    FileDialogRequest request;
+    request.filter = QString::fromLatin1(SavedGameFilter);
+    request.filterIndex = 1;
+    request.initialDir = firstExistingFolder(portSaveFolders());
+    if (request.initialDir.isEmpty())
+        request.initialDir = ed.s.SettingValues[data::LoadDirIndex];
+    const QString path = ed.prompts->openFile(request).value_or(QString());
+    if (!path.isEmpty())
+        Open_SavedGame(ed, path);
 }
 
 } // namespace vandrel::app

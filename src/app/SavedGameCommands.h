@@ -13,8 +13,18 @@ inline constexpr char SavedGameFilter[] = "Saved Games (*.sv;*.hsv)|*.sv;*.hsv|A
 // are looked for: its own data folder, then that of the Flatpak package.
 QStringList portSaveFolders();
 
-// File > Open Item from Saved Game: a saved game chosen in a file dialog, one
-// of its items chosen from a list, and that item loaded as the current item.
-void OpenSavedItem_Click(Editor& ed);
+// The hero a saved game belongs to ("Stash" for the port's stash), for the
+// recent files; empty for any other file, or a save that cannot be read.
+QString savedGameOwner(const QString& path);
+
+// A saved game the user opens (from the menu, the recent files or the
+// command line), shown in its own window.  A save that keeps its items only
+// packed cannot take changes: its items, made anew, are listed instead, and
+// the one picked is loaded as the current item.
+void Open_SavedGame(Editor& ed, const QString& path);
+
+// File > Open Saved Game: a saved game chosen in a file dialog, then opened
+// as above.
+void OpenSavedGame_Click(Editor& ed);
 
 } // namespace vandrel::app

@@ -2,10 +2,12 @@
 
 #include "app/PicturePreview.h"
 #include "app/ReferenceFile.h"
+#include "app/SavedGameCommands.h"
 #include "data/ReferenceData.h"
 #include "data/Settings.h"
 #include "editing/Install.h"
 #include "itemfile/Reader.h"
+#include "itemfile/Writer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,9 +90,15 @@ void openCommandLine(Editor& ed, const QString& commandLine)
 {
     if (commandLine.isEmpty())
         return;
+    // A saved game is told by its first bytes, whatever its name.
+    const QString path = QFileInfo(commandLine).absoluteFilePath();
+    if (itemfile::isGameArchive(path)) {
+        Open_SavedGame(ed, path);
+        return;
+    }
     static const QStringList readable{QStringLiteral("HIF"), QStringLiteral("MIF"), QStringLiteral("DIE"), QStringLiteral("ITM")};
     if (readable.contains(commandLine.right(3).toUpper()))
-        itemfile::Load_ItemFile(ed, QFileInfo(commandLine).absoluteFilePath());
+        itemfile::Load_ItemFile(ed, path);
 }
 
 } // namespace
@@ -155,6 +163,7 @@ void wire(Editor& ed)
     h.Load_Settings = [e] { data::Load_Settings(*e); };
     h.Save_Settings = [e] { data::Save_Settings(*e); };
     h.Show_RecentFiles = [e] { data::Show_RecentFiles(*e); };
+    h.Owner_RecentFile = [](const QString& path) { return savedGameOwner(path); };
     h.Set_LoadDir = [e](const QString& path) { data::Set_LoadDir(*e, path); };
     h.Add_RecentFile = [e](const QString& path) { data::Add_RecentFile(*e, path); };
     h.Show_GraphicPicture = [e] { Show_GraphicPicture(*e); };

@@ -144,7 +144,9 @@ void Show_RecentFiles(Editor& ed)
         // The digit is the entry's access key; an ampersand of the path itself
         // is doubled so that it shows as written.
         MenuEntry* item = menu[static_cast<size_t>(k)];
-        item->setCaption(QStringLiteral("&%1 ").arg(k) + QString(Make_PathSmall(path)).replace(QLatin1Char('&'), QLatin1String("&&")));
+        const QString owner = ed.hooks.Owner_RecentFile ? ed.hooks.Owner_RecentFile(path) : QString();
+        const QString shown = owner.isEmpty() ? Make_PathSmall(path) : owner + QStringLiteral(" - ") + Make_PathSmall(path);
+        item->setCaption(QStringLiteral("&%1 ").arg(k) + QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setVisible(true);
     }
     menu[0]->setVisible(false);

@@ -29,6 +29,8 @@ struct Editor {
         std::function<void(const QString& path)> Set_LoadDir;
         std::function<void(const QString& path)> Add_RecentFile;
         std::function<void()> Show_RecentFiles;
+        // Whose a recent file is, when it is a saved game: the hero's name.
+        std::function<QString(const QString& path)> Owner_RecentFile;
         std::function<void()> Load_Settings;
         std::function<void()> Save_Settings;
         // The picture previews of the Graphic and SpellName lists (without

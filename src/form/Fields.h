@@ -169,7 +169,7 @@ struct Fields {
     MenuEntry New{registry, "New", "&New Item"};
     MenuEntry Load{registry, "Load", "&Load Item"};
     MenuEntry Reload{registry, "Reload", "R&eload Item"};
-    MenuEntry OpenSaved{registry, "OpenSaved", "Open Item from Sa&ved Game..."};
+    MenuEntry OpenSaved{registry, "OpenSaved", "Open Sa&ved Game..."};
     MenuEntry PutSaved{registry, "PutSaved", "&Put Item into Saved Game..."};
     MenuEntry Save{registry, "Save", "&Save Item"};
     MenuEntry SaveAs{registry, "SaveAs", "Save Item &As"};

@@ -76,6 +76,13 @@ public:
         (void)file;
         (void)text;
     }
+    // Shows a saved game in its own window (raised when it is open already);
+    // `toPut`: ready to put the editor's item.  Without windows, nothing.
+    virtual void showSavedGame(const QString& path, bool toPut)
+    {
+        (void)path;
+        (void)toPut;
+    }
     virtual void showAbout() = 0;
     // Close the main window (its unload handler runs) and end the program.
     virtual void quit() = 0;

@@ -3,12 +3,14 @@
 #include "app/FileCommands.h"
 #include "ui/AboutBox.h"
 #include "ui/Bindings.h"
+#include "ui/EditorItem.h"
 #include "ui/GameDataMenu.h"
 #include "ui/NewGameItemDialog.h"
 #include "ui/ItemDescription.h"
 #include "ui/PickList.h"
 #include "ui/PictureView.h"
 #include "ui/Pictures.h"
+#include "ui/SaveWindows.h"
 #include "ui/TabbedPanel.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
@@ -72,6 +74,13 @@ frmMain::frmMain(const QString& programDir)
     statusBar()->setSizeGripEnabled(false);
     bindCaption(ed.f.Caption, this);
     m_description = new ItemDescription(ed, this, menuBar(), controlWidget(QStringLiteral("GraphicImage")));
+    // Saved games open in windows of their own, once this one is up; the
+    // editor's item is dragged into them from its picture.
+    m_saveWindows = new SaveWindows(ed, m_pictures, this);
+    m_prompts.onShowSavedGame = [this](const QString& path, bool toPut) {
+        QMetaObject::invokeMethod(m_saveWindows, [this, path, toPut] { m_saveWindows->open(path, toPut); }, Qt::QueuedConnection);
+    };
+    new EditorItemDrag(controlWidget(QStringLiteral("GraphicImage")));
     // Options sits just before Help.
     QMenu* options = makeGameDataMenu(this, m_pictures, [this] {
         m_pictures.pending = false;

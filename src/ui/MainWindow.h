@@ -23,6 +23,7 @@ class QFrame;
 namespace vandrel::ui {
 
 class ItemDescription;
+class SaveWindows;
 class TabbedPanel;
 
 // The main window: a view of the editor's fields, built from the layout
@@ -41,6 +42,7 @@ public:
     Editor& editor() { return *m_ed; }
     frmAbout* aboutBox() const { return m_about; }
     ItemDescription* itemDescription() const { return m_description; }
+    SaveWindows* saveWindows() const { return m_saveWindows; }
     void centreOnScreen();
 
     app::GamePictures& gamePictures() { return m_pictures; }
@@ -75,6 +77,7 @@ private:
     FixedRandom m_random;
     QPointer<frmAbout> m_about;
     ItemDescription* m_description = nullptr;
+    SaveWindows* m_saveWindows = nullptr;
     bool m_unloaded = false;
     // What the status line says: why the game's pictures are not shown, and
     // a remark on the file just read.

@@ -53,6 +53,12 @@ void QtPrompts::notice(const QString& file, const QString& text)
         onNotice(file, text);
 }
 
+void QtPrompts::showSavedGame(const QString& path, bool toPut)
+{
+    if (onShowSavedGame)
+        onShowSavedGame(path, toPut);
+}
+
 void QtPrompts::showAbout()
 {
     if (onShowAbout)

@@ -17,6 +17,7 @@ public:
     std::function<void()> onShowAbout;
     std::function<void()> onQuit;
     std::function<void(const QString& file, const QString& text)> onNotice;
+    std::function<void(const QString& path, bool toPut)> onShowSavedGame;
 
     Answer message(const MessageRequest& request) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
@@ -24,6 +25,7 @@ public:
     std::optional<int> pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items) override;
     std::optional<int> pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places) override;
     void notice(const QString& file, const QString& text) override;
+    void showSavedGame(const QString& path, bool toPut) override;
     void showAbout() override;
     void quit() override;
 

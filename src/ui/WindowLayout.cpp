@@ -200,7 +200,7 @@ constexpr MenuRow MenuTable[] = {
     {"New",       M::Command,   "File",   nullptr, 'N', app::New_Click},
     {"Load",      M::Command,   "File",   nullptr, 'O', app::Load_Click},
     {"Reload",    M::Command,   "File",   nullptr, 'R', app::Reload_Click},
-    {"OpenSaved", M::Command,   "File",   nullptr, 0,   app::OpenSavedItem_Click},
+    {"OpenSaved", M::Command,   "File",   nullptr, 0,   app::OpenSavedGame_Click},
     {"PutSaved",  M::Command,   "File",   nullptr, 0,   app::PutItemIntoSave_Click},
     {"Space3",    M::Separator, "File",   nullptr, 0,   nullptr},
     {"Save",      M::Command,   "File",   nullptr, 'S', app::Save_Click},

@@ -264,7 +264,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("answer");
-        const QStringList commands{"New", "Load", "Reload", "Recent", "Saved game"};
+        const QStringList commands{"New", "Load", "Reload", "Recent"};
         for (const QString& command : commands)
             for (const Answer answer : {Answer::Cancel, Answer::Discard, Answer::Save})
                 QTest::addRow("%s, %s", qPrintable(command),
@@ -285,13 +285,12 @@ private slots:
 
         ed.prompts.messages.clear();
         ed.prompts.answers = {Answer(answer)};
-        ed.prompts.openAnswers = {command == "Saved game" ? std::nullopt : std::optional(other)};
+        ed.prompts.openAnswers = {other};
         const std::map<QString, std::function<void()>> run{
             {"New", [&] { app::New_Click(*ed); }},
             {"Load", [&] { app::Load_Click(*ed); }},
             {"Reload", [&] { app::Reload_Click(*ed); }},
             {"Recent", [&] { app::LastFile_Click(*ed, 2); }},
-            {"Saved game", [&] { app::OpenSavedItem_Click(*ed); }},
         };
         run.at(command)();
 
@@ -305,8 +304,6 @@ private slots:
             QVERIFY(ed->itemChanged());
             QCOMPARE(ed->s.CurrentFileName, file);
             QVERIFY(ed.prompts.openRequests.isEmpty());
-        } else if (command == "Saved game") {
-            QCOMPARE(ed.prompts.openRequests.size(), 1);
         } else {
             const QString now = command == "New" ? QString() : command == "Reload" ? file : other;
             QCOMPARE(ed->s.CurrentFileName, now);

@@ -158,32 +158,44 @@ private slots:
         }
     }
 
-    void openFromTheMenu()
+    // File > Open Saved Game and the recent files hand a save to its window;
+    // the item in the editor stays as it is, edited or not.
+    void savedGamesOpenInTheirWindow()
     {
         StartedEditor ed;
         const QString save = ed.path(QStringLiteral("single_3.hsv"));
-        QByteArray ring = sampleRecord(372);
-        ring.replace(61, 10, QByteArray("Ring\0\0\0\0\0\0", 10));
-        ring.replace(56, 4, QByteArray("\1\0\0\0", 4)); // identified
-        QVERIFY(writeSave(save, {{"game", GameFileBuilder("HELF").hero("Halia").body(1, ring).belt(2, sampleRecord(372)).bytes()}}));
-        ed.prompts.openAnswers.push_back(save);
-        ed.prompts.picks.push_back(0);
-        app::OpenSavedItem_Click(*ed);
-        QCOMPARE(ed.prompts.openRequests.size(), 1);
+        QVERIFY(writeSave(save, {{"game", GameFileBuilder("HELF").hero("Halia").belt(2, sampleRecord(372)).bytes()}}));
+        ed->f.MinDamage.setText(QStringLiteral("7"));
+        ed.prompts.openAnswers = {save, std::nullopt};
+        app::OpenSavedGame_Click(*ed);
+        app::OpenSavedGame_Click(*ed); // cancelled
+        QCOMPARE(ed.prompts.openRequests.size(), 2);
         QVERIFY(ed.prompts.openRequests[0].filter.contains(QLatin1String("*.hsv")));
-        QCOMPARE(ed.prompts.pickRequests.size(), 1);
-        const auto& entries = ed.prompts.pickRequests[0];
-        QCOMPARE(entries.size(), 2);
-        QCOMPARE(entries[0].slot, QStringLiteral("body/left-ring"));
-        QCOMPARE(entries[0].name, QStringLiteral("Short Sword of Pain"));
-        QCOMPARE(entries[1].name, QStringLiteral("Short Sword"));
-        QCOMPARE(ed->f.Caption.caption(), QStringLiteral("Vandrel - [%1:body/left-ring]").arg(save));
+        QCOMPARE(ed.prompts.shownSaves, QStringList{save});
+
+        ed->hooks.Add_RecentFile(save);
+        app::LastFile_Click(*ed, 1);
+        QCOMPARE(ed.prompts.shownSaves, (QStringList{save, save}));
+        QVERIFY(ed.prompts.messages.isEmpty());
+        QCOMPARE(ed->f.MinDamage.text(), QStringLiteral("7"));
+
+        // The recent files name a save's hero, and the stash as such; other files have none.
+        const QString stash = ed.path(QStringLiteral("stash.sv"));
+        QVERIFY(writeSave(stash, {{"spstashitems", stashFile(0, {})}}));
+        const QString packed = ed.path(QStringLiteral("multi_0.sv"));
+        QVERIFY(writeSave(packed, {{"hero", QByteArray(1266, '\0'), saves::MultiPlayerPassword}}));
+        QCOMPARE(app::savedGameOwner(save), QStringLiteral("Halia"));
+        QCOMPARE(app::savedGameOwner(stash), QStringLiteral("Stash"));
+        QCOMPARE(app::savedGameOwner(packed), QString());
+        QCOMPARE(app::savedGameOwner(ed.writeFile(QStringLiteral("a.itm"), RecordBuilder().itm())), QString());
+        ed->hooks.Show_RecentFiles();
+        QVERIFY(ed->f.lastFiles()[1]->caption().startsWith(QStringLiteral("&1 Halia - ")));
     }
 
-    // A multiplayer save keeps its items packed; the menu lists them as the
-    // game makes them anew and loads the one picked, which compares as the
-    // game's own until it is edited.
-    void menuOpensPackedSaves()
+    // A multiplayer save keeps its items packed and takes no changes: opened,
+    // it lists its items as the game makes them anew and loads the one
+    // picked, which compares as the game's own until it is edited.
+    void packedSavesListTheirItemsMadeAnew()
     {
         StartedEditor ed;
         const QString save = ed.path(QStringLiteral("multi_0.sv"));
@@ -191,7 +203,8 @@ private slots:
         QVERIFY(writeSave(save, {{"hero", test::PackedHeroBuilder().belt(0, sword).bytes(), saves::MultiPlayerPassword}}));
         ed.prompts.openAnswers.push_back(save);
         ed.prompts.picks.push_back(0);
-        app::OpenSavedItem_Click(*ed);
+        app::OpenSavedGame_Click(*ed);
+        QVERIFY(ed.prompts.shownSaves.isEmpty());
         QCOMPARE(ed.prompts.pickRequests.size(), 1);
         QCOMPARE(ed.prompts.pickRequests[0].size(), 1);
         QCOMPARE(ed.prompts.pickRequests[0][0].slot, QStringLiteral("belt/0"));

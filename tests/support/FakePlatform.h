@@ -23,6 +23,7 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     QList<QList<SavedItemEntry>> pickRequests;
     std::deque<std::optional<int>> picks;            // nullopt = cancel
+    QStringList shownSaves; // saved games shown in their windows
     int aboutShown = 0;
     int quitCalls = 0;
 
@@ -58,6 +59,7 @@ public:
     {
         return pickSavedItem(saveName, places);
     }
+    void showSavedGame(const QString& path, bool) override { shownSaves << path; }
     void showAbout() override { ++aboutShown; }
     void quit() override { ++quitCalls; }
 

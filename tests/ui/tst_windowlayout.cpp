@@ -389,7 +389,7 @@ private slots:
         const QList<Entry> file{{"New", "&New Item", QKeySequence("Ctrl+N")},
                                 {"Load", "&Load Item", QKeySequence("Ctrl+O")},
                                 {"Reload", "R&eload Item", QKeySequence("Ctrl+R")},
-                                {"OpenSaved", "Open Item from Sa&ved Game...", {}},
+                                {"OpenSaved", "Open Sa&ved Game...", {}},
                                 {"PutSaved", "&Put Item into Saved Game...", {}},
                                 {"NewGameItem", "New Item by the &Game's Rules...", {}},
                                 {"Space3", "", {}},

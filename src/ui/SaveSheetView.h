@@ -1,0 +1,104 @@
+#pragma once
+
+#include "saveview/DropFit.h"
+#include "saveview/SaveSheet.h"
+#include "saveview/SheetGeometry.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QMimeData;
+
+namespace vandrel::ui {
+
+class SavePictures;
+
+// A save's items drawn as the game draws them: the body slots, the
+// inventory grid and the belt of a hero, or one page of a stash, each item
+// with its picture over its cells.  The mouse points at items and drags
+// them, the keyboard moves a selection; what that means for the save is the
+// window's business, told through the signals.
+class SaveSheetView : public QWidget {
+    Q_OBJECT
+public:
+    // What a drag carries: the item's size and the item it is when moved
+    // inside the window, and which slots take it.  Nothing for a drag the
+    // view does not take.
+    struct DragInfo {
+        saveview::Dragged dragged;
+        saveview::SlotAccepts accepts;
+        QString source; // what the window makes of the drop: whose item it is
+    };
+    using DragReader = std::function<std::optional<DragInfo>(const QMimeData*)>;
+    // The data a drag of one of the window's items carries.
+    using DragWriter = std::function<QMimeData*(int item)>;
+
+    SaveSheetView(SavePictures& pictures, QWidget* parent = nullptr);
+
+    void setSheet(const saveview::SaveSheet* sheet);
+    void setDragHandlers(DragReader reader, DragWriter writer);
+
+    int page() const { return m_page; }
+    void setPage(int page);
+
+    const saveview::Spot& selection() const { return m_selection; }
+    void select(const saveview::Spot& spot);
+    // The item the selection is on, and the one the mouse points at; -1 for none.
+    int selectedItem() const;
+    int pointedItem() const { return m_pointed; }
+
+    // While a drag is over the view: the places lit for it and where it would land.
+    const saveview::LitPlaces* lit() const { return m_drag ? &m_lit : nullptr; }
+    const saveview::Drop& target() const { return m_target; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void pointedAt(int item);
+    void selectionChanged();
+    void activated(int item);
+    void removeAsked(int item);
+    void menuAsked(int item, QPoint globalPos);
+    void pageChanged(int page);
+    // Told once the drop is over, so that the window may ask questions.
+    void dropped(const saveview::Drop& drop, const QString& source);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    int itemUnder(QPoint point) const;
+    void setPointed(int item);
+    void startDrag(int item);
+    void endDrag();
+    void drawItem(QPainter& painter, const saveview::SheetItem& item, const QRect& rect);
+
+    SavePictures& m_pictures;
+    const saveview::SaveSheet* m_sheet = nullptr;
+    saveview::SheetGeometry m_geometry = saveview::SheetGeometry::forHero();
+    int m_page = 0;
+    saveview::Spot m_selection;
+    int m_pointed = -1;
+    std::optional<QPoint> m_pressedAt;
+    int m_pressedItem = -1;
+    DragReader m_readDrag;
+    DragWriter m_writeDrag;
+    std::optional<DragInfo> m_drag;
+    saveview::LitPlaces m_lit;
+    saveview::Drop m_target;
+};
+
+} // namespace vandrel::ui

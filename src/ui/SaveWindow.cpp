@@ -1,0 +1,431 @@
+#include "ui/SaveWindow.h"
+
+#include "app/FileCommands.h"
+#include "app/ItemForSave.h"
+#include "app/PicturePreview.h"
+#include "app/SavedItem.h"
+#include "describe/Describe.h"
+#include "describe/RecordMembers.h"
+#include "saves/RunningGame.h"
+#include "ui/EditorItem.h"
+#include "ui/ItemBoxView.h"
+#include "ui/Pictures.h"
+#include "ui/SaveSheetView.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vandrel::ui {
+
+using namespace saveview;
+
+namespace {
+
+constexpr char SaveItemMimeType[] = "application/x-vandrel-save-item";
+const QString FromEditor = QStringLiteral("editor");
+
+QString titleOf(const SaveSheet& sheet, const QString& path)
+{
+    const QString who = sheet.hero() ? sheet.hero()->name : QStringLiteral("Stash");
+    return QStringLiteral("%1 - %2").arg(who, QFileInfo(path).fileName());
+}
+
+saves::Place placeOfSlot(const Spot& slot) { return saves::Place{slot.area, slot.slot, {}, {}, {}}; }
+
+std::optional<Hero> heroOf(const saves::EditableSave& save)
+{
+    const saves::HeroFile* hero = save.hero();
+    if (!hero)
+        return std::nullopt;
+    return Hero{save.contents().hero, hero->level(), hero->heroClass()};
+}
+
+} // namespace
+
+SaveWindow::SaveWindow(Editor& ed, app::GamePictures& pictures, saves::EditableSave save, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_ed(ed), m_gamePictures(pictures), m_save(std::move(save)),
+      m_sheet(m_save.contents(), heroOf(m_save), m_save.isStash())
+{
+    setObjectName(QStringLiteral("SaveWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(programIcon());
+    runningGame = [] { return saves::runningGame(); };
+    build();
+    usePictureSource();
+    showSheet();
+
+    // The game rewrites its save as a whole, under the same name.
+    if (QFileInfo::exists(path()))
+        m_watcher.addPath(path());
+    m_changedOnDisk.setSingleShot(true);
+    m_changedOnDisk.setInterval(200);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
+        // A file put in place by renaming is watched afresh.
+        if (QFileInfo::exists(path()) && !m_watcher.files().contains(path()))
+            m_watcher.addPath(path());
+        m_changedOnDisk.start();
+    });
+    connect(&m_changedOnDisk, &QTimer::timeout, this, &SaveWindow::reload);
+}
+
+void SaveWindow::build()
+{
+    auto* column = new QVBoxLayout(this);
+
+    auto* heading = new QHBoxLayout;
+    m_heroLine = new QLabel(this);
+    m_heroLine->setObjectName(QStringLiteral("HeroLine"));
+    QFont bold = m_heroLine->font();
+    bold.setBold(true);
+    m_heroLine->setFont(bold);
+    m_gold = new QLabel(this);
+    m_gold->setObjectName(QStringLiteral("Gold"));
+    heading->addWidget(m_heroLine);
+    heading->addStretch();
+    heading->addWidget(m_gold);
+    column->addLayout(heading);
+
+    auto* middle = new QHBoxLayout;
+    m_view = new SaveSheetView(m_pictures, this);
+    middle->addWidget(m_view, 0, Qt::AlignTop);
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("DescriptionArea"));
+    side->setMinimumWidth(320); // the game's box is 288 pixels wide
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    m_description = new ItemBoxView(false, side);
+    m_description->setObjectName(QStringLiteral("SaveItemBox"));
+    sideColumn->addWidget(m_description, 0, Qt::AlignLeft | Qt::AlignTop);
+    sideColumn->addStretch();
+    middle->addWidget(side, 0);
+    middle->addStretch();
+    column->addLayout(middle);
+
+    m_pageBar = new QWidget(this);
+    auto* pages = new QHBoxLayout(m_pageBar);
+    pages->setContentsMargins(0, 0, 0, 0);
+    m_previous = new QToolButton(m_pageBar);
+    m_previous->setObjectName(QStringLiteral("PreviousPage"));
+    m_previous->setArrowType(Qt::LeftArrow);
+    m_previous->setToolTip(tr("Previous page (Page Up)"));
+    m_next = new QToolButton(m_pageBar);
+    m_next->setObjectName(QStringLiteral("NextPage"));
+    m_next->setArrowType(Qt::RightArrow);
+    m_next->setToolTip(tr("Next page (Page Down)"));
+    // A page number to go to at once: the stash has a hundred.
+    m_pageNumber = new QSpinBox(m_pageBar);
+    m_pageNumber->setObjectName(QStringLiteral("PageNumber"));
+    m_pageNumber->setRange(1, saves::StashPages);
+    m_pageNumber->setAccessibleName(tr("Page"));
+    m_pageLabel = new QLabel(m_pageBar);
+    m_pageLabel->setObjectName(QStringLiteral("PageLabel"));
+    pages->addWidget(m_previous);
+    pages->addWidget(m_pageNumber);
+    pages->addWidget(m_next);
+    pages->addWidget(m_pageLabel);
+    pages->addStretch();
+    column->addWidget(m_pageBar);
+    connect(m_previous, &QToolButton::clicked, this, [this] { showPage(page() - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { showPage(page() + 1); });
+    connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int number) { showPage(number - 1); });
+
+    m_unplaced = new QLabel(this);
+    m_unplaced->setObjectName(QStringLiteral("Unplaced"));
+    m_unplaced->setWordWrap(true);
+    column->addWidget(m_unplaced);
+
+    auto* bottom = new QHBoxLayout;
+    auto* well = new QLabel(this);
+    well->setObjectName(QStringLiteral("EditorItem"));
+    well->setFrameShape(QFrame::StyledPanel);
+    well->setFixedSize(app::ItemBoxWidth + 4, app::ItemBoxHeight + 4);
+    well->setAlignment(Qt::AlignCenter);
+    well->setToolTip(tr("The editor's item: drag it onto a place"));
+    well->setPixmap(QPixmap::fromImage(toImage(m_ed.f.GraphicImage.picture())));
+    new EditorItemDrag(well);
+    m_put = new QPushButton(tr("&Put Editor's Item"), this);
+    m_put->setObjectName(QStringLiteral("PutEditorItem"));
+    connect(m_put, &QPushButton::clicked, this, &SaveWindow::putEditorItem);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setWordWrap(true);
+    bottom->addWidget(well);
+    bottom->addWidget(m_put, 0, Qt::AlignVCenter);
+    bottom->addWidget(m_status, 1);
+    column->addLayout(bottom);
+
+    connect(m_view, &SaveSheetView::pointedAt, this, &SaveWindow::showDescription);
+    connect(m_view, &SaveSheetView::selectionChanged, this, &SaveWindow::showDescription);
+    connect(m_view, &SaveSheetView::pageChanged, this, &SaveWindow::showPageBar);
+    connect(m_view, &SaveSheetView::activated, this, &SaveWindow::openItem);
+    connect(m_view, &SaveSheetView::removeAsked, this, &SaveWindow::removeItem);
+    connect(m_view, &SaveSheetView::dropped, this, &SaveWindow::dropped);
+    connect(m_view, &SaveSheetView::menuAsked, this, [this](int item, QPoint at) {
+        QMenu menu(this);
+        menu.addAction(tr("&Open in Editor"), this, [this, item] { openItem(item); });
+        menu.addAction(tr("&Delete..."), this, [this, item] { removeItem(item); });
+        menu.exec(at);
+    });
+
+    m_view->setDragHandlers(
+        [this](const QMimeData* data) -> std::optional<SaveSheetView::DragInfo> {
+            if (carriesEditorItem(data)) {
+                const auto record = editorRecordAsItIs(m_ed, m_save.hellfire());
+                if (!record)
+                    return std::nullopt;
+                const auto size = saves::footprintOf(*record, m_save.hellfire()).value_or(Footprint{0, 0});
+                auto accepts = [this, record = *record](const Spot& slot, bool replace) {
+                    return !m_save.whyNot(record, placeOfSlot(slot), replace);
+                };
+                return SaveSheetView::DragInfo{{size, -1}, accepts, FromEditor};
+            }
+            if (!data || !data->hasFormat(QString::fromLatin1(SaveItemMimeType)))
+                return std::nullopt;
+            const QStringList what = QString::fromUtf8(data->data(QString::fromLatin1(SaveItemMimeType))).split(QLatin1Char('\n'));
+            const int item = what.size() == 2 && what[0] == path() ? m_sheet.itemNamed(what[1]) : -1;
+            if (item < 0)
+                return std::nullopt;
+            const SheetItem& it = m_sheet.item(item);
+            const Footprint size = it.cells ? Footprint{it.cells->width, it.cells->height}
+                                            : saves::footprintOf(it.saved.record, m_save.hellfire()).value_or(Footprint{0, 0});
+            auto accepts = [this, record = it.saved.record](const Spot& slot, bool replace) {
+                return !m_save.whyNot(record, placeOfSlot(slot), replace);
+            };
+            return SaveSheetView::DragInfo{{size, item}, accepts, it.saved.slot};
+        },
+        [this](int item) { return itemMime(item); });
+}
+
+QMimeData* SaveWindow::itemMime(int item) const
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(SaveItemMimeType), (path() + QLatin1Char('\n') + m_sheet.item(item).saved.slot).toUtf8());
+    return data;
+}
+
+int SaveWindow::page() const { return m_view->page(); }
+
+void SaveWindow::showPage(int page) { m_view->setPage(page); }
+
+void SaveWindow::showSheet()
+{
+    setWindowTitle(titleOf(m_sheet, path()));
+    if (const auto& hero = m_sheet.hero())
+        m_heroLine->setText(tr("%1, level %2 %3").arg(hero->name).arg(hero->level).arg(className(hero->heroClass)));
+    else
+        m_heroLine->setText(tr("Stash"));
+    m_gold->setText(tr("Gold: %1").arg(m_sheet.gold()));
+    m_view->setSheet(&m_sheet);
+
+    QStringList unplaced;
+    for (const int i : m_sheet.unplaced())
+        unplaced << QStringLiteral("%1 %2").arg(m_sheet.item(i).saved.slot, saves::shownName(m_sheet.item(i).saved.record));
+    m_unplaced->setVisible(!unplaced.isEmpty());
+    m_unplaced->setText(tr("The grid does not show: %1").arg(unplaced.join(QStringLiteral("; "))));
+    showPageBar();
+    showDescription();
+}
+
+void SaveWindow::showPageBar()
+{
+    m_pageBar->setVisible(m_sheet.isStash());
+    m_pageLabel->setText(tr("page %1 of %2").arg(page() + 1).arg(saves::StashPages));
+    const QSignalBlocker quiet(m_pageNumber);
+    m_pageNumber->setValue(page() + 1);
+    m_previous->setEnabled(page() > 0);
+    m_next->setEnabled(page() < saves::StashPages - 1);
+}
+
+void SaveWindow::showDescription()
+{
+    const int item = m_view->pointedItem() >= 0 ? m_view->pointedItem() : m_view->selectedItem();
+    const auto members = item >= 0 ? describe::membersFromRecord(m_sheet.item(item).saved.record) : std::nullopt;
+    m_description->setVisible(members.has_value());
+    if (members)
+        m_description->setDescription(describe::describeItem(*members, m_save.hellfire() ? Game::Hellfire : Game::Diablo));
+}
+
+void SaveWindow::usePictureSource()
+{
+    // The pictures follow the main window's choice: the game's, else the library's.
+    const gamedata::GameData* data = m_gamePictures.data();
+    if (data == m_pictureSource && m_pictures.asked() > 0)
+        return;
+    m_pictureSource = data;
+    const Game game = m_save.hellfire() ? Game::Hellfire : Game::Diablo;
+    m_pictures.setSource([this, game](int graphic) -> Picture {
+        if (gamedata::GameData* d = m_gamePictures.data()) {
+            auto picture = d->itemPicture(game, graphic);
+            if (auto* p = std::get_if<Picture>(&picture))
+                return std::move(*p);
+        }
+        return app::libraryGraphicPicture(m_ed, graphic);
+    });
+    m_view->update();
+}
+
+bool SaveWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        usePictureSource();
+    return QWidget::event(event);
+}
+
+void SaveWindow::openItem(int item)
+{
+    if (!app::Ask_SaveChanges(m_ed))
+        return;
+    app::Load_SavedItem(m_ed, path(), m_save.contents(), m_sheet.item(item).saved);
+    if (QWidget* main = parentWidget()) {
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+bool SaveWindow::change(const QString& what, const std::function<saves::ChangeResult(const saves::Safety&)>& act)
+{
+    saves::Safety safety;
+    safety.runningGame = [] { return std::optional<QString>(); }; // asked below
+    if (const auto running = runningGame ? runningGame() : std::nullopt) {
+        const auto answer = QMessageBox::question(
+            this, windowTitle(),
+            tr("%1 is running. A running game keeps the save in memory and writes it over any change when it saves; "
+               "close the game first.\n\nChange the save anyway?")
+                .arg(*running),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        safety.force = true;
+    }
+    const saves::ChangeResult result = act(safety);
+    if (!result.done()) {
+        warn(tr("%1: %2").arg(what, result.message));
+        m_status->setText(tr("Nothing changed."));
+        return false;
+    }
+    QString status = tr("%1: done.").arg(what);
+    if (result.seedChanged)
+        status += tr(" The item has a new seed: the save held an item with its seed.");
+    if (!result.backup.isEmpty())
+        status += tr(" The save before this session's changes is kept as %1.").arg(QFileInfo(result.backup).fileName());
+    m_status->setText(status);
+    m_sheet = SaveSheet(m_save.contents(), heroOf(m_save), m_save.isStash());
+    showSheet();
+    if (const int item = m_sheet.itemNamed(result.slot); item >= 0)
+        if (const auto spot = m_sheet.spotOf(item))
+            m_view->select(*spot);
+    return true;
+}
+
+void SaveWindow::warn(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+std::optional<QByteArray> SaveWindow::editorItem()
+{
+    const app::ItemForSave item = app::itemForSave(m_ed, m_save.hellfire(), m_save.isPortSave(), std::nullopt);
+    if (item.declined)
+        return std::nullopt;
+    if (!item.refusal.isEmpty()) {
+        warn(tr("The editor's item cannot go into this save: %1").arg(item.refusal));
+        return std::nullopt;
+    }
+    return item.record;
+}
+
+void SaveWindow::putEditorItem()
+{
+    const auto record = editorItem();
+    if (!record)
+        return;
+    std::optional<saves::Place> place;
+    if (m_save.isStash()) {
+        place = saves::Place{Area::Stash, {}, {}, {}, page()};
+        if (m_save.whyNot(*record, *place))
+            place = saves::Place{Area::Stash, {}, {}, {}, {}};
+    } else if (const auto free = m_save.freePlaces(*record); !free.empty()) {
+        place = free.front();
+    } else {
+        place = saves::Place{};
+    }
+    change(tr("Put the editor's item"), [&](const saves::Safety& safety) { return m_save.put(*record, *place, false, safety); });
+}
+
+void SaveWindow::removeItem(int item)
+{
+    const SheetItem& it = m_sheet.item(item);
+    const QString slot = it.saved.slot;
+    const auto answer = QMessageBox::question(this, windowTitle(),
+                                              tr("Take %1 (%2) out of the save?").arg(saves::shownName(it.saved.record), slot),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    const auto place = saves::parseSlot(slot);
+    change(tr("Take out %1").arg(slot), [&](const saves::Safety& safety) { return m_save.remove(std::get<saves::Place>(place), safety); });
+}
+
+void SaveWindow::dropped(const Drop& drop, const QString& source)
+{
+    saves::Place to;
+    to.area = drop.spot.area;
+    if (drop.kind == Drop::Kind::Replace && drop.spot.isCell())
+        to.index = m_sheet.item(drop.replaced).index;
+    else if (!drop.spot.isCell())
+        to.index = drop.spot.slot;
+    else {
+        to.x = drop.cells.x;
+        to.y = drop.cells.y;
+        if (drop.spot.area == Area::Stash)
+            to.page = page();
+    }
+    if (source == FromEditor) {
+        const bool replace = drop.kind == Drop::Kind::Replace;
+        if (replace) {
+            const SheetItem& old = m_sheet.item(drop.replaced);
+            const auto answer = QMessageBox::question(
+                this, windowTitle(), tr("Replace %1 (%2) with the editor's item?").arg(saves::shownName(old.saved.record), old.saved.slot),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+        }
+        const auto record = editorItem();
+        if (!record)
+            return;
+        change(tr("Put the editor's item"), [&](const saves::Safety& safety) { return m_save.put(*record, to, replace, safety); });
+        return;
+    }
+    const auto from = saves::parseSlot(source);
+    if (const auto* place = std::get_if<saves::Place>(&from))
+        change(tr("Move %1").arg(source), [&](const saves::Safety& safety) { return m_save.move(*place, to, safety); });
+}
+
+void SaveWindow::reload()
+{
+    // The window's own change comes back as written: the session, and the
+    // backup it made, stay.
+    if (!m_save.changedOnDisk())
+        return;
+    auto opened = saves::EditableSave::open(path());
+    if (const auto* failed = std::get_if<saves::ChangeResult>(&opened)) {
+        m_status->setText(tr("The save cannot be read now: %1").arg(failed->message));
+        return;
+    }
+    m_save = std::get<saves::EditableSave>(std::move(opened));
+    m_sheet = SaveSheet(m_save.contents(), heroOf(m_save), m_save.isStash());
+    showSheet();
+    m_status->setText(tr("The save changed on disk and was read again."));
+}
+
+} // namespace vandrel::ui

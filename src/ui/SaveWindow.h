@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/GamePictures.h"
+#include "form/Editor.h"
+#include "saves/SaveEditor.h"
+#include "saveview/DropFit.h"
+#include "saveview/SaveSheet.h"
+#include "ui/SavePictures.h"
+
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QMimeData;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace vandrel::ui {
+
+class ItemBoxView;
+class SaveSheetView;
+
+// A saved game's window: the hero's items (or a stash's) as the game lays
+// them out, the game's description of the item pointed at, and the changes
+// a player makes by hand: an item opened in the editor, the editor's item
+// put in, an item removed or moved.  Every change goes through the save's
+// own core, which backs the save up, refuses what the games would not take
+// and reads the written save back.
+class SaveWindow : public QWidget {
+    Q_OBJECT
+public:
+    SaveWindow(Editor& ed, app::GamePictures& pictures, saves::EditableSave save, QWidget* parent = nullptr);
+
+    const QString& path() const { return m_save.path(); }
+    const saveview::SaveSheet& sheet() const { return m_sheet; }
+    SaveSheetView* sheetView() const { return m_view; }
+    SavePictures& pictures() { return m_pictures; }
+    int page() const;
+    void showPage(int page);
+
+    // Puts the editor's item in the first place that takes it: the
+    // inventory, else the belt or the body; in a stash, the page in view
+    // first.
+    void putEditorItem();
+    // Asks, then takes the item out of the save.
+    void removeItem(int item);
+    // Loads the item into the editor.
+    void openItem(int item);
+
+    // Reads the save again from the disk, keeping the page in view.
+    void reload();
+
+    // A seam for tests: names a running game, as the core looks for one.
+    std::function<std::optional<QString>()> runningGame;
+
+    // The data a drag of one of this window's items carries.
+    QMimeData* itemMime(int item) const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void build();
+    void showSheet();
+    void showDescription();
+    void showPageBar();
+    void usePictureSource();
+    void dropped(const saveview::Drop& drop, const QString& source);
+    // The editor's item as a record of the save's game, after the questions
+    // Save Item asks; nothing when the user declined or it cannot go in.
+    std::optional<QByteArray> editorItem();
+    void warn(const QString& text);
+    // Runs a change with the game-running question first; tells the user
+    // why when it is refused or fails.  True when it was made.
+    bool change(const QString& what, const std::function<saves::ChangeResult(const saves::Safety&)>& act);
+
+    Editor& m_ed;
+    app::GamePictures& m_gamePictures;
+    saves::EditableSave m_save;
+    saveview::SaveSheet m_sheet;
+    SavePictures m_pictures;
+    const void* m_pictureSource = nullptr;
+    bool m_gamePicturesWanted = false;
+
+    QLabel* m_heroLine = nullptr;
+    QLabel* m_gold = nullptr;
+    SaveSheetView* m_view = nullptr;
+    ItemBoxView* m_description = nullptr;
+    QWidget* m_pageBar = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QSpinBox* m_pageNumber = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QLabel* m_unplaced = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_put = nullptr;
+
+    QFileSystemWatcher m_watcher;
+    QTimer m_changedOnDisk;
+};
+
+} // namespace vandrel::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/GamePictures.h"
+#include "form/Editor.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace vandrel::ui {
+
+class SaveWindow;
+
+// The saved-game windows of the main window: one for each open save, made
+// when a save is opened and raised when it is opened again.
+class SaveWindows : public QObject {
+    Q_OBJECT
+public:
+    SaveWindows(Editor& ed, app::GamePictures& pictures, QWidget* mainWindow);
+
+    // The save's window, made or raised; nothing (and the user told why)
+    // when the save cannot be read.  `toPut`: the window comes up ready to
+    // put the editor's item.
+    SaveWindow* open(const QString& path, bool toPut = false);
+
+    QList<SaveWindow*> windows() const;
+
+private:
+    Editor& m_ed;
+    app::GamePictures& m_pictures;
+    QWidget* m_main;
+    QList<QPointer<SaveWindow>> m_windows;
+};
+
+} // namespace vandrel::ui

@@ -1,0 +1,404 @@
+// A saved game in its window, through the real widgets: opened from the
+// menu, the command line and the recent files; drawn with each item over its
+// cells; the editor's item dragged in; items replaced, moved and taken out
+// after a question; refusals in a message box; the keyboard; the stash's
+// pages; and the file read again when it changes on disk.  Every change is
+// checked in the save itself, read back through the saves module.
+
+#include "support/PackedHero.h"
+#include "support/SaveScenes.h"
+#include "UiFixture.h"
+#include "itemfile/Reader.h"
+#include "saves/SaveEditor.h"
+#include "ui/EditorItem.h"
+#include "ui/SaveSheetView.h"
+#include "ui/SaveWindow.h"
+#include "ui/SaveWindows.h"
+#include "ui/SavedItemDialog.h"
+
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QToolButton>
+
+using namespace vandrel;
+using namespace vandrel::test;
+using saveview::Spot;
+using saves::Area;
+
+namespace {
+
+saves::SaveContents contentsOf(const QString& path)
+{
+    auto opened = saves::EditableSave::open(path);
+    if (const auto* failure = std::get_if<saves::ChangeResult>(&opened))
+        qFatal("%s", qPrintable(failure->message));
+    return std::get<saves::EditableSave>(opened).contents();
+}
+
+// The point a drag holds an item of `size` at so that it lands with its
+// top-left cell on x, y.
+QPoint toLandAt(const saveview::SheetGeometry& g, Area grid, int x, int y, saves::Footprint size)
+{
+    return g.cellsRect(grid, {x, y, size.width, size.height}).center();
+}
+
+// Drags data onto the drawing and drops it at `at`, as the mouse would.
+void dragAndDrop(QWidget* sheet, QMimeData* data, QPoint at, const std::function<void()>& whileOver = {})
+{
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &move);
+    if (whileOver)
+        whileOver();
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &drop);
+    delete data;
+}
+
+void pointAt(QWidget* w, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+// Answers the next message box with `button` and keeps its text.
+struct Answering {
+    explicit Answering(QMessageBox::StandardButton button)
+        : next([this, button](QMessageBox* box) {
+              text = box->text();
+              box->button(button)->click();
+          })
+    {
+    }
+    QString text;
+    NextDialog<QMessageBox> next;
+};
+
+} // namespace
+
+class TestSaveWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<UiEnvironment> m_env;
+
+    ui::SaveWindow* windowFor(WindowFixture& w, const QString& path)
+    {
+        for (ui::SaveWindow* s : w.window->saveWindows()->windows())
+            if (s->path() == path)
+                return s;
+        return nullptr;
+    }
+
+    ui::SaveWindow* openFromTheMenu(WindowFixture& w, const QString& path)
+    {
+        NextDialog<QFileDialog> file([&](QFileDialog* d) { answerFileDialog(d, path); });
+        w.window->findChild<QAction*>("OpenSaved")->trigger();
+        if (!QTest::qWaitFor([&] { return windowFor(w, path) != nullptr; }))
+            return nullptr;
+        return windowFor(w, path);
+    }
+
+    // The window started with an example item in the editor (none when
+    // `example` is empty), and Aldric's save, single_0.sv, opened from the menu.
+    ui::SaveWindow* openAldric(WindowFixture& w, const QString& example = {}, const QString& as = {})
+    {
+        m_env->forgetSettings();
+        if (w.start() != app::StartResult::Shown)
+            return nullptr;
+        if (!example.isEmpty())
+            itemfile::Load_ItemFile(w.ed(), w.example(example, as));
+        return scene::Hero().writeTo(w.path("single_0.sv")) ? openFromTheMenu(w, w.path("single_0.sv")) : nullptr;
+    }
+
+private slots:
+    void initTestCase() { m_env = std::make_unique<UiEnvironment>(); }
+
+    void opensFromTheMenuTheRecentFilesAndTheCommandLine()
+    {
+        m_env->forgetSettings();
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        const QString hero = w.path("single_0.sv");
+        QVERIFY(scene::Hero().writeTo(hero));
+        QCOMPARE(w.window->findChild<QAction*>("OpenSaved")->text(), QStringLiteral("Open Sa&ved Game..."));
+
+        ui::SaveWindow* window = openFromTheMenu(w, hero);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Aldric - single_0.sv"));
+        QCOMPARE(window->findChild<QLabel*>("HeroLine")->text(), QStringLiteral("Aldric, level 30 Warrior"));
+        QCOMPARE(window->findChild<QLabel*>("Gold")->text(), QStringLiteral("Gold: 2500"));
+        QVERIFY(!window->findChild<QWidget*>("PreviousPage")->isVisibleTo(window)); // no pages in a hero's save
+        // Opened again, the same window comes to the front.
+        QCOMPARE(openFromTheMenu(w, hero), window);
+        QCOMPARE(w.window->saveWindows()->windows().size(), 1);
+
+        // The recent files keep the save, under the hero's name, and open its window.
+        QAction* recent = w.window->findChild<QAction*>("LastFile1");
+        QVERIFY(recent->isVisible());
+        QVERIFY2(recent->text().startsWith(QStringLiteral("&1 Aldric - ")), qPrintable(recent->text()));
+        window->close();
+        QTRY_VERIFY(w.window->saveWindows()->windows().isEmpty());
+        recent->trigger();
+        QTRY_VERIFY(windowFor(w, hero));
+
+        // A save that keeps its items only packed takes no changes: it opens
+        // no window but lists its items, made anew, to load one.
+        const QString packed = w.path("multi_0.sv");
+        const QByteArray packedHero = PackedHeroBuilder().belt(0, packedItem(1000, 0x114, 120, 2, 27, 40)).bytes();
+        QVERIFY(scene::writeFile(packed, saves::SaveArchive::create(std::vector<saves::InnerFile>{
+                                             {"hero", saves::encodeInnerFile(packedHero, saves::MultiPlayerPassword)}})));
+        QStringList rows;
+        NextDialog<ui::SavedItemDialog> list([&](ui::SavedItemDialog* d) {
+            for (int i = 0; i < d->list()->count(); ++i)
+                rows << d->list()->item(i)->text();
+            d->reject();
+        });
+        NextDialog<QFileDialog> file([&](QFileDialog* d) { answerFileDialog(d, packed); });
+        w.window->findChild<QAction*>("OpenSaved")->trigger();
+        QTRY_COMPARE(list.shown(), 1);
+        QCOMPARE(rows, QStringList{QStringLiteral("belt/0    Long Sword")}); // as the game names it unidentified
+        QCOMPARE(w.window->saveWindows()->windows().size(), 1);
+
+        // A file that starts as the archive does, named on the command line.
+        WindowFixture second;
+        const QString stash = second.path("stash.sv");
+        QVERIFY(scene::Stash().writeTo(stash));
+        QCOMPARE(second.start(stash), app::StartResult::Shown);
+        QTRY_VERIFY(windowFor(second, stash));
+        QCOMPARE(windowFor(second, stash)->windowTitle(), QStringLiteral("Stash - stash.sv"));
+    }
+
+    void drawsEachItemOverItsCells()
+    {
+        m_env->forgetSettings();
+        WindowFixture w;
+        QVERIFY(QFile::copy(QStringLiteral(VANDREL_BINARY_DIR "/bin/Vandrel.dll"), w.path("Vandrel.dll")));
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        const QString path = w.path("single_0.sv");
+        const scene::Hero hero;
+        QVERIFY(hero.writeTo(path));
+        ui::SaveWindow* window = openFromTheMenu(w, path);
+        QVERIFY(window);
+        ui::SaveSheetView* sheet = window->sheetView();
+        const saveview::SaveSheet& items = window->sheet();
+        for (int i = 0; i < int(hero.inventory.size()); ++i) {
+            const auto& placed = hero.inventory[std::size_t(i)];
+            QCOMPARE(items.itemAt(Spot::cell(Area::Inventory, placed.x, placed.y)), items.itemNamed(QStringLiteral("inventory/%1").arg(i)));
+        }
+
+        // Drawn twice, each picture was made once.
+        QSet<int> graphics;
+        for (const auto& item : items.items())
+            graphics.insert(saves::cursorOf(item.saved.record));
+        const QImage drawn = sheet->grab().toImage();
+        QCOMPARE(window->pictures().asked(), graphics.size());
+        sheet->grab();
+        QCOMPARE(window->pictures().asked(), graphics.size());
+
+        // The bow the hero cannot use is red; the helm beside it is not.
+        const auto reddish = [&](const QRect& r) {
+            int red = 0, drawnPixels = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    if (c.red() + c.green() + c.blue() > 150) {
+                        ++drawnPixels;
+                        red += c.red() > 2 * c.green();
+                    }
+                }
+            return drawnPixels > 0 && red * 10 > drawnPixels * 9;
+        };
+        const auto g = saveview::SheetGeometry::forHero();
+        QVERIFY(reddish(g.cellsRect(Area::Inventory, {0, 0, 2, 3})));
+        QVERIFY(!reddish(g.cellsRect(Area::Inventory, {2, 0, 2, 2})));
+
+        // Pointing at an item shows the game's box for it.
+        pointAt(sheet, g.slotRect(Area::Belt, 3).center());
+        auto* box = window->findChild<QWidget*>("SaveItemBox");
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->findChild<QLabel*>("BoxName")->text(), saves::shownName(hero.belt[3]));
+    }
+
+    // The editor's item dragged from outside lights the places it fits and
+    // lands where it is dropped, as `save put` would put it.
+    void dragsTheEditorsItemOntoAFreePlace()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w, "Short Sword.itm", "sword.itm"); // 1 x 3
+        QVERIFY(window);
+        const QString path = window->path();
+        ui::SaveSheetView* sheet = window->sheetView();
+        const auto g = saveview::SheetGeometry::forHero();
+
+        bool litFree = false, litTaken = true;
+        saveview::Drop target;
+        dragAndDrop(sheet, ui::editorItemMime(), toLandAt(g, Area::Inventory, 9, 0, {1, 3}), [&] {
+            litFree = sheet->lit() && sheet->lit()->cells.isTaken(9, 2);
+            litTaken = sheet->lit() && sheet->lit()->cells.isTaken(0, 0);
+            target = sheet->target();
+        });
+        QVERIFY(litFree);
+        QVERIFY(!litTaken);
+        QCOMPARE(int(target.kind), int(saveview::Drop::Kind::Put));
+        QCOMPARE(target.cells, (saves::CellRect{9, 0, 1, 3}));
+
+        QTRY_COMPARE(window->sheet().items().size(), std::size_t(21));
+        const saves::SavedItem* put = saves::findSlot(contentsOf(path), QStringLiteral("inventory/8"));
+        QVERIFY(put);
+        QCOMPARE(saves::shownName(put->record), QStringLiteral("Short Sword"));
+        QCOMPARE(put->cells, std::optional(saves::CellRect{9, 0, 1, 3}));
+        QCOMPARE(window->sheet().itemAt(Spot::cell(Area::Inventory, 9, 1)), window->sheet().itemNamed(QStringLiteral("inventory/8")));
+        QVERIFY(QDir(w.dir.path()).entryList({QStringLiteral("single_0.sv*.bak")}).size() == 1);
+    }
+
+    void replacesMovesAndTakesOutAfterAQuestion()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w, "Potion of Healing.die", "potion.die"); // 1 x 1
+        QVERIFY(window);
+        const QString path = window->path();
+        ui::SaveSheetView* sheet = window->sheetView();
+        const auto g = saveview::SheetGeometry::forHero();
+        const QByteArray before = readAll(path);
+
+        // On the scroll at 7,0, an item of its size: replaced once the user says so.
+        {
+            Answering no(QMessageBox::No);
+            dragAndDrop(sheet, ui::editorItemMime(), toLandAt(g, Area::Inventory, 7, 0, {1, 1}));
+            QTRY_COMPARE(no.next.shown(), 1);
+            QVERIFY2(no.text.contains(QLatin1String("(inventory/4)")), qPrintable(no.text));
+        }
+        QCOMPARE(readAll(path), before);
+        {
+            Answering yes(QMessageBox::Yes);
+            dragAndDrop(sheet, ui::editorItemMime(), toLandAt(g, Area::Inventory, 7, 0, {1, 1}));
+            QTRY_COMPARE(yes.next.shown(), 1);
+        }
+        QTRY_COMPARE(saves::shownName(saves::findSlot(contentsOf(path), QStringLiteral("inventory/4"))->record),
+                     QStringLiteral("Potion of Healing"));
+
+        // An item moved inside the window keeps its bytes.
+        const QByteArray elixir = saves::findSlot(contentsOf(path), QStringLiteral("inventory/6"))->record;
+        dragAndDrop(sheet, window->itemMime(window->sheet().itemNamed(QStringLiteral("inventory/6"))),
+                    toLandAt(g, Area::Inventory, 0, 3, {1, 1}));
+        QTRY_VERIFY(window->sheet().itemAt(Spot::cell(Area::Inventory, 0, 3)) >= 0);
+        const auto moved = contentsOf(path);
+        const saves::SavedItem* there = saves::findSlot(moved, QStringLiteral("inventory/7"));
+        QCOMPARE(there->record, elixir);
+        QCOMPARE(there->cells, std::optional(saves::CellRect{0, 3, 1, 1}));
+
+        // Delete on the selected item takes it out after a question.
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, g.slotRect(Area::Belt, 4).center());
+        {
+            Answering yes(QMessageBox::Yes);
+            QTest::keyClick(sheet, Qt::Key_Delete);
+            QTRY_COMPARE(yes.next.shown(), 1);
+        }
+        QVERIFY(!saves::findSlot(contentsOf(path), QStringLiteral("belt/4")));
+        QCOMPARE(window->sheet().itemAt(Spot::belt(4)), -1);
+    }
+
+    void refusalsAndARunningGame()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w, "Potion of Healing.die", "potion.die");
+        QVERIFY(window);
+        const QString path = window->path();
+        auto* put = window->findChild<QPushButton*>("PutEditorItem");
+        const QByteArray before = readAll(path);
+
+        window->runningGame = [] { return std::optional<QString>(QStringLiteral("devilutionx (process 7)")); };
+        {
+            Answering no(QMessageBox::No);
+            put->click();
+            QCOMPARE(no.next.shown(), 1);
+            QVERIFY(no.text.startsWith(QLatin1String("devilutionx (process 7) is running.")));
+        }
+        QCOMPARE(readAll(path), before);
+
+        // The save changed on disk after the window read it: the core refuses, and says why.
+        window->runningGame = [] { return std::optional<QString>(); };
+        scene::Hero other;
+        other.gold = 10;
+        QVERIFY(other.writeTo(path));
+        const QByteArray changed = readAll(path);
+        {
+            Answering ok(QMessageBox::Ok);
+            put->click();
+            QCOMPARE(ok.next.shown(), 1);
+            QVERIFY2(ok.text.contains(QLatin1String("changed on disk")), qPrintable(ok.text));
+        }
+        QCOMPARE(readAll(path), changed);
+        // The window reads it again by itself.
+        QTRY_COMPARE(window->findChild<QLabel*>("Gold")->text(), QStringLiteral("Gold: 10"));
+
+        // Read again, the button puts the item in the pack's first free place.
+        put->click();
+        const saves::SavedItem* potion = saves::findSlot(contentsOf(path), QStringLiteral("inventory/8"));
+        QVERIFY(potion);
+        QCOMPARE(saves::shownName(potion->record), QStringLiteral("Potion of Healing"));
+        QCOMPARE(window->sheet().items().size(), std::size_t(21));
+    }
+
+    void keyboard()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w);
+        QVERIFY(window);
+        const QString path = window->path();
+        ui::SaveSheetView* sheet = window->sheetView();
+        sheet->setFocus();
+        QCOMPARE(sheet->selection(), Spot::body(saves::Head));
+        QTest::keyClick(sheet, Qt::Key_Down);
+        QCOMPARE(sheet->selection(), Spot::body(saves::Chest));
+        QTest::keyClick(sheet, Qt::Key_Tab);
+        QCOMPARE(sheet->selection(), Spot::cell(Area::Inventory, 0, 0));
+        QTest::keyClick(sheet, Qt::Key_Right);
+        QCOMPARE(sheet->selection(), Spot::cell(Area::Inventory, 2, 0));
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("Vandrel - [%1:inventory/1]").arg(path));
+        QTest::keyClick(sheet, Qt::Key_Tab);
+        QCOMPARE(sheet->selection(), Spot::belt(0));
+    }
+
+    void stashPagesStayInViewWhenTheFileChanges()
+    {
+        m_env->forgetSettings();
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        const QString path = w.path("stash.sv");
+        scene::Stash stash;
+        QVERIFY(stash.writeTo(path));
+        ui::SaveWindow* window = openFromTheMenu(w, path);
+        QVERIFY(window);
+        auto* label = window->findChild<QLabel*>("PageLabel");
+        QCOMPARE(label->text(), QStringLiteral("page 1 of 100"));
+        window->findChild<QToolButton*>("NextPage")->click();
+        QTest::keyClick(window->sheetView(), Qt::Key_PageDown);
+        QCOMPARE(label->text(), QStringLiteral("page 3 of 100"));
+        QCOMPARE(window->sheet().itemAt(Spot::cell(Area::Stash, 3, 3), 2), window->sheet().itemNamed(QStringLiteral("stash/7")));
+
+        stash.items.push_back({scene::madeItem(scene::base::Ring, 49, 30), 2, 0, 0});
+        QVERIFY(stash.writeTo(path));
+        QTRY_COMPARE(window->sheet().items().size(), std::size_t(9));
+        QCOMPARE(label->text(), QStringLiteral("page 3 of 100"));
+        QVERIFY(window->sheet().itemAt(Spot::cell(Area::Stash, 0, 0), 2) >= 0);
+
+        // The page number goes to a page at once, and follows the keys.
+        auto* number = window->findChild<QSpinBox*>("PageNumber");
+        QCOMPARE(number->value(), 3);
+        number->setValue(100);
+        QCOMPARE(window->page(), 99);
+        QVERIFY(!window->findChild<QToolButton*>("NextPage")->isEnabled());
+        QTest::keyClick(window->sheetView(), Qt::Key_PageUp);
+        QCOMPARE(number->value(), 99);
+    }
+};
+
+QTEST_MAIN(TestSaveWindow)
+#include "tst_savewindow.moc"
