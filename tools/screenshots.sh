@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders a PNG of every tab page of the main window, of the window as it
 # opens (main-window.png), of the item's description as the game shows it
-# (item-description*.png) and of the About box, under xvfb-run:
+# (item-description*.png), of a made-up hero's saved game and stash in their
+# window (save-window-*.png) and of the About box, under xvfb-run:
 #   tools/screenshots.sh OUTDIR [item file]
 # The item file defaults to an example with values on every page.
 set -euo pipefail

@@ -2,10 +2,14 @@
 // each tab page in front, plus the window as it opens and the About box, as
 // PNG files in OUTDIR.  Run it under xvfb-run (tools/screenshots.sh).
 
+#include "support/SaveScenes.h"
 #include "ui/AboutBox.h"
 #include "ui/ItemDescription.h"
 #include "ui/Appearance.h"
 #include "ui/MainWindow.h"
+#include "ui/SaveSheetView.h"
+#include "ui/SaveWindow.h"
+#include "ui/SaveWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,6 +91,27 @@ int main(int argc, char** argv)
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), picture->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(picture, &help);
     ok = save(description->toolTipBox(), out, QStringLiteral("item-description-tooltip.png")) && ok;
+
+    // A hero's save and the port's stash in their windows, built here by
+    // the program's own code: never a real save.
+    QTemporaryDir saves;
+    const QString hero = saves.filePath(QStringLiteral("single_0.sv"));
+    const QString stash = saves.filePath(QStringLiteral("stash.sv"));
+    if (!test::scene::Hero().writeTo(hero) || !test::scene::Stash().writeTo(stash))
+        return 1;
+    ui::SaveWindow* heroWindow = window.saveWindows()->open(hero);
+    if (!heroWindow || !QTest::qWaitForWindowExposed(heroWindow))
+        return 1;
+    // Pointing at the bow the hero cannot use yet: its red, its description.
+    ui::SaveSheetView* sheet = heroWindow->sheetView();
+    const QPoint bow = saveview::SheetGeometry::forHero().cellsRect(saves::Area::Inventory, {0, 0, 2, 3}).center();
+    QMouseEvent move(QEvent::MouseMove, bow, sheet->mapToGlobal(bow), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &move);
+    ok = save(heroWindow, out, QStringLiteral("save-window-hero.png")) && ok;
+    ui::SaveWindow* stashWindow = window.saveWindows()->open(stash);
+    if (!stashWindow || !QTest::qWaitForWindowExposed(stashWindow))
+        return 1;
+    ok = save(stashWindow, out, QStringLiteral("save-window-stash.png")) && ok;
 
     auto* about = new ui::frmAbout(&window);
     about->show();
