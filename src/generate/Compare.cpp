@@ -1,5 +1,6 @@
 #include "generate/Compare.h"
 
+#include "generate/Quoted.h"
 #include "generate/RecordFields.h"
 #include "generate/Tables.h"
 
@@ -66,11 +67,6 @@ std::string shown(std::int64_t v, const RecordField& f, const Tables& t)
     if (!name.empty())
         text += " (" + std::string(name) + ")";
     return text;
-}
-
-std::string quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
 }
 
 void compareFlags(std::vector<Difference>& out, std::uint32_t game, std::uint32_t item, const FlagBox* boxes, int bits)

@@ -1,6 +1,7 @@
 #include "generate/SeedSearch.h"
 
 #include "generate/Maker.h"
+#include "generate/Quoted.h"
 #include "generate/SeedFilter.h"
 #include "generate/WishScope.h"
 
@@ -280,7 +281,7 @@ std::variant<Wish, std::string> wishFromNames(const Rules& rules, Source source,
     wish.source = source;
     wish.level = level;
     wish.best = best;
-    auto quote = [](std::string_view s) { return "\"" + std::string(trimmed(s)) + "\""; };
+    auto quote = [](std::string_view s) { return quoted(trimmed(s)); };
     const char* game = rules.hellfire() ? "Hellfire" : "Diablo";
     wish.bases = named(t.bases, base, [](const BaseItem& b) { return b.name; });
     if (wish.bases.empty())

@@ -1,6 +1,7 @@
 #include "generate/WishScope.h"
 
 #include "generate/Candidates.h"
+#include "generate/Quoted.h"
 
 #include <algorithm>
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr int HealIndex = 24, ManaIndex = 25, PortalIndex = 27, FullHealIndex = 29, FullManaIndex = 30,
               ResurrectIndex = 34, FirstPinnedBook = 114, LastPinnedBook = 117;
-
-std::string quoted(std::string_view s)
-{
-    return "\"" + std::string(s) + "\"";
-}
 
 const char* sourceWords(Source s)
 {
