@@ -60,7 +60,8 @@ private slots:
         QVERIFY(ed.prompts.messages[0].text.contains("Load Game"));
         QCOMPARE(ed.prompts.messages[1].text,
                  QStringLiteral("Put Short Sword at inventory/3.\nThe save as it was is in %1.bak.").arg(save));
-        const saves::SavedItem* put = saves::findSlot(listed(save), "inventory/3");
+        const saves::SaveContents contents = listed(save);
+        const saves::SavedItem* put = saves::findSlot(contents, "inventory/3");
         QVERIFY(put);
         QCOMPARE(saves::shownName(put->record), QStringLiteral("Short Sword"));
         QCOMPARE(put->cells, std::optional(saves::CellRect{4, 0, 1, 3}));
