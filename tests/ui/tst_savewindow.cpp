@@ -248,7 +248,8 @@ private slots:
         QCOMPARE(target.cells, (saves::CellRect{9, 0, 1, 3}));
 
         QTRY_COMPARE(window->sheet().items().size(), std::size_t(21));
-        const saves::SavedItem* put = saves::findSlot(contentsOf(path), QStringLiteral("inventory/8"));
+        const saves::SaveContents contents = contentsOf(path);
+        const saves::SavedItem* put = saves::findSlot(contents, QStringLiteral("inventory/8"));
         QVERIFY(put);
         QCOMPARE(saves::shownName(put->record), QStringLiteral("Short Sword"));
         QCOMPARE(put->cells, std::optional(saves::CellRect{9, 0, 1, 3}));
@@ -339,7 +340,8 @@ private slots:
 
         // Read again, the button puts the item in the pack's first free place.
         put->click();
-        const saves::SavedItem* potion = saves::findSlot(contentsOf(path), QStringLiteral("inventory/8"));
+        const saves::SaveContents contents = contentsOf(path);
+        const saves::SavedItem* potion = saves::findSlot(contents, QStringLiteral("inventory/8"));
         QVERIFY(potion);
         QCOMPARE(saves::shownName(potion->record), QStringLiteral("Potion of Healing"));
         QCOMPARE(window->sheet().items().size(), std::size_t(21));
