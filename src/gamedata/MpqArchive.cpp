@@ -8,8 +8,11 @@
 #include <StormLib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace vandrel::gamedata {
@@ -72,6 +75,40 @@ MpqError fileError(MpqFailure failure, const std::filesystem::path& archive, std
     return {failure, std::string(name) + " in " + quoted(archive) + ": " + what};
 }
 
+std::uint32_t littleWord(const std::array<unsigned char, 32>& bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16
+         | std::uint32_t(bytes[at + 3]) << 24;
+}
+
+// StormLib believes the table sizes in a header and allocates for them before
+// it reads a byte of the tables: a few bytes claiming a billion entries cost
+// gigabytes.  Every archive of the games (data and saves alike) is in the
+// first format with its header at the very start, and its tables lie inside
+// the file, so anything else is refused here before StormLib sees it.
+std::optional<MpqError> headerProblem(const std::filesystem::path& path, std::uintmax_t fileSize)
+{
+    const auto refused = [&](const std::string& why) {
+        return MpqError{MpqFailure::NotAnArchive, quoted(path) + ": " + why};
+    };
+    std::array<unsigned char, 32> header{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return MpqError{MpqFailure::Unreadable, quoted(path) + ": cannot be read"};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())
+        || std::memcmp(header.data(), "MPQ\x1A", 4) != 0)
+        return refused("not an MPQ archive");
+    const std::uint32_t formatVersion = littleWord(header, 12) & 0xFFFF;
+    if (formatVersion != 0)
+        return refused("not an MPQ archive of the games (format " + std::to_string(formatVersion) + ")");
+    constexpr std::uintmax_t EntrySize = 16;
+    const std::uintmax_t hashEntries = littleWord(header, 24);
+    const std::uintmax_t blockEntries = littleWord(header, 28);
+    if (hashEntries * EntrySize > fileSize || blockEntries * EntrySize > fileSize)
+        return refused("the archive is damaged (its tables are larger than the file)");
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<std::unique_ptr<MpqArchive>, MpqError> MpqArchive::open(const std::filesystem::path& path)
@@ -84,9 +121,18 @@ std::variant<std::unique_ptr<MpqArchive>, MpqError> MpqArchive::open(const std::
     if (!std::filesystem::is_regular_file(status))
         return MpqError{MpqFailure::NotAnArchive, quoted(path) + ": not a file"};
 
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
+    if (ec)
+        return MpqError{MpqFailure::Unreadable, quoted(path) + ": " + ec.message()};
+    if (auto problem = headerProblem(path, fileSize))
+        return std::move(*problem);
+
     std::lock_guard guard(stormLock());
     HANDLE handle = nullptr;
-    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY | MPQ_OPEN_NO_LISTFILE | MPQ_OPEN_NO_ATTRIBUTES,
+    // Only the header checked above: StormLib would otherwise search the
+    // whole file for another one.
+    if (!SFileOpenArchive(path.c_str(), 0,
+                          MPQ_OPEN_READ_ONLY | MPQ_OPEN_NO_LISTFILE | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_NO_HEADER_SEARCH,
                           &handle)) {
         const DWORD code = GetLastError();
         MpqFailure failure = MpqFailure::Unreadable;

@@ -3,6 +3,7 @@
 #include "gamedata/MpqArchive.h"
 #include "gamedata/MpqArchiveWriter.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +118,48 @@ private slots:
         // Writing never touches an existing file.
         QVERIFY(writeMpqArchive(notMpq, {}).has_value());
         QCOMPARE(std::filesystem::file_size(notMpq), 5000u);
+    }
+
+    // Headers whose claims StormLib would allocate for (gigabytes from a few
+    // bytes), or that it would go looking for past the start of the file.
+    void refusesHeadersItShouldNotBelieve_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<bool>("prependSector");
+        QTest::newRow("unchanged") << -1 << 0u << false;
+        QTest::newRow("header not at the start") << -1 << 0u << true;
+        QTest::newRow("format version 1") << 12 << 1u << false;
+        QTest::newRow("half a billion hash entries") << 24 << 0x20000000u << false;
+        QTest::newRow("block table larger than the file") << 28 << 0x10000u << false;
+    }
+    void refusesHeadersItShouldNotBelieve()
+    {
+        QFETCH(int, offset);
+        QFETCH(quint32, value);
+        QFETCH(bool, prependSector);
+        QTemporaryDir dir;
+        const auto path = inDir(dir, "hero.sv");
+        QVERIFY(!writeMpqArchive(path, {{"hero", pattern(3000), MpqLikeTheGame}}));
+        QFile file(QString::fromStdString(path.string()));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (offset >= 0) {
+            // The format version is 16 bits; the next 16 bits are left alone.
+            const int width = offset == 12 ? 2 : 4;
+            for (int i = 0; i < width; ++i)
+                bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+        }
+        if (prependSector)
+            bytes.prepend(QByteArray(512, '\0'));
+        QVERIFY(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+
+        auto opened = MpqArchive::open(path);
+        const bool unchanged = offset < 0 && !prependSector;
+        QCOMPARE(std::holds_alternative<std::unique_ptr<MpqArchive>>(opened), unchanged);
+        if (!unchanged)
+            QCOMPARE(std::get<MpqError>(opened).failure, MpqFailure::NotAnArchive);
     }
 };
 
