@@ -1,16 +1,27 @@
 #pragma once
 
+#include "app/RulesChoice.h"
 #include "form/Editor.h"
 
 #include <QStringList>
 
 namespace vandrel::app {
 
+// The rules the item in the editor is compared under.  An item loaded from a
+// saved game takes the save's shareware and multiplayer rules, whatever the
+// choice says of them (as `vandrel-item verify SAVE:SLOT` does); the engine
+// and the game are always the ones chosen.
+struct RulesInUse {
+    generate::Rules rules;
+    bool fromSave = false; // the save decided shareware and multiplayer
+};
+RulesInUse rulesInUse(const Editor& ed, const RulesChoice& chosen);
+
 // The item in the editor against what the game makes of its own seed,
-// creation info and base index, in the item's game under the port's rules
-// or the original game's: first "Genuine: the game makes exactly this item"
-// or "Edited" (or why there is nothing to compare), then one line for each
-// field that differs, with the game's value.  Changes nothing in the editor.
-QStringList genuineLines(Editor& ed, bool portRules);
+// creation info and base index, in the item's game under the rules in use:
+// first "Genuine: the game makes exactly this item" or "Edited" (or why there
+// is nothing to compare), then one line for each field that differs, with the
+// game's value.  Changes nothing in the editor.
+QStringList genuineLines(Editor& ed, const RulesChoice& chosen);
 
 } // namespace vandrel::app

@@ -1,5 +1,6 @@
 #include "cli/GenerationCommands.h"
 
+#include "app/RulesChoice.h"
 #include "app/SavedItem.h"
 #include "files/DurableFile.h"
 #include "generate/Compare.h"
@@ -127,9 +128,9 @@ bool parse(const QStringList& args, const OptionSet& set, Options& o, QString& p
     return true;
 }
 
-generate::Rules rulesOf(const Options& o, Game game, bool shareware, bool multiplayer = false)
+app::RulesChoice choiceOf(const Options& o)
 {
-    return generate::Rules(game, o.engine, o.multiplayer || multiplayer, o.shareware || shareware);
+    return {o.engine, o.shareware, o.multiplayer};
 }
 
 QString rulesWords(const generate::Rules& rules)
@@ -217,8 +218,7 @@ QString hexOf(const generate::PackedItem& packed)
 struct ItemToCheck {
     QByteArray record;
     Game game = Game::Diablo;
-    bool shareware = false;
-    bool multiplayer = false; // from a multiplayer save
+    std::optional<app::SaveRules> save; // the rules of the save it came from
     QString error;
 };
 
@@ -242,8 +242,7 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
         }
         item.record = saved->record;
         hellfireRecord = contents.hellfire;
-        item.shareware = contents.shareware;
-        item.multiplayer = contents.multiplayer;
+        item.save = app::saveRulesOf(contents);
     } else {
         const itemfile::FormatInfo* format = itemfile::formatOf(path);
         if (!format) {
@@ -328,7 +327,7 @@ int regenerateCommand(const QStringList& args)
         return status;
     std::array<std::uint8_t, generate::PackedItem::Size> raw{};
     std::copy(bytes.begin(), bytes.end(), raw.begin());
-    const generate::Rules rules = rulesOf(o, *game, false);
+    const generate::Rules rules = app::rulesFor(*game, choiceOf(o));
     const generate::Regenerated made = generate::regenerate(generate::PackedItem::fromBytes(raw), rules);
     if (made.outcome != generate::Outcome::Made) {
         complain(hex + QStringLiteral(": ") + outcomeWords(made.outcome));
@@ -355,7 +354,7 @@ int verifyCommand(const QStringList& args)
             failed = true;
             continue;
         }
-        const generate::Rules rules = rulesOf(o, item.game, item.shareware, item.multiplayer);
+        const generate::Rules rules = app::rulesFor(item.game, choiceOf(o), item.save);
         const auto* data = reinterpret_cast<const std::uint8_t*>(item.record.constData());
         const generate::Verdict v = generate::verifyRecord({data, size_t(item.record.size())}, rules);
         edited = edited || !v.genuine();
@@ -410,7 +409,7 @@ int generateCommand(const QStringList& args)
     int status = ExitOk;
     if (!outputGame(o, GenerateUsage, status))
         return status;
-    const generate::Rules rules = rulesOf(o, *o.game, false);
+    const generate::Rules rules = app::rulesFor(*o.game, choiceOf(o));
     const auto wish = generate::wishFromNames(rules, *source, level, o.base.toStdString(), o.prefix.toStdString(),
                                               o.suffix.toStdString(), o.unique.toStdString(), o.best);
     if (const std::string* why = std::get_if<std::string>(&wish)) {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -24,7 +25,8 @@ namespace vandrel::ui {
 ItemDescriptionWindow::ItemDescriptionWindow(Editor& ed, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_ed(ed), m_diablo(new QRadioButton(tr("&Diablo"), this)),
       m_hellfire(new QRadioButton(tr("&Hellfire"), this)), m_portRules(new QRadioButton(tr("the &port's"), this)),
-      m_originalRules(new QRadioButton(tr("the &original game's"), this)), m_boxes(new ItemBoxView(true, this)),
+      m_originalRules(new QRadioButton(tr("the &original game's"), this)),
+      m_shareware(new QCheckBox(tr("&Shareware"), this)), m_multiplayer(new QCheckBox(tr("&Multiplayer"), this)), m_boxes(new ItemBoxView(true, this)),
       m_genuine(new QLabel(this))
 {
     setObjectName(QStringLiteral("ItemDescriptionWindow"));
@@ -36,7 +38,8 @@ ItemDescriptionWindow::ItemDescriptionWindow(Editor& ed, QWidget* parent)
     group->addButton(m_hellfire);
     m_portRules->setObjectName(QStringLiteral("RulesPort"));
     m_originalRules->setObjectName(QStringLiteral("RulesOriginal"));
-    m_portRules->setChecked(true);
+    m_shareware->setObjectName(QStringLiteral("RulesShareware"));
+    m_multiplayer->setObjectName(QStringLiteral("RulesMultiplayer"));
     auto* rules = new QButtonGroup(this);
     rules->addButton(m_portRules);
     rules->addButton(m_originalRules);
@@ -50,12 +53,17 @@ ItemDescriptionWindow::ItemDescriptionWindow(Editor& ed, QWidget* parent)
     games->addWidget(label);
     games->addWidget(m_diablo);
     games->addWidget(m_hellfire);
-    games->addWidget(new QLabel(tr("Rules:"), this));
-    games->addWidget(m_portRules);
-    games->addWidget(m_originalRules);
     games->addStretch();
+    auto* rulesRow = new QHBoxLayout;
+    rulesRow->addWidget(new QLabel(tr("Rules:"), this));
+    rulesRow->addWidget(m_portRules);
+    rulesRow->addWidget(m_originalRules);
+    rulesRow->addWidget(m_shareware);
+    rulesRow->addWidget(m_multiplayer);
+    rulesRow->addStretch();
     auto* column = new QVBoxLayout(this);
     column->addLayout(games);
+    column->addLayout(rulesRow);
     column->addWidget(m_boxes, 0, Qt::AlignHCenter);
     column->addWidget(m_genuine);
     column->addStretch();
@@ -64,8 +72,23 @@ ItemDescriptionWindow::ItemDescriptionWindow(Editor& ed, QWidget* parent)
     // The switch sets the item's game, which the pictures follow as well.
     connect(m_diablo, &QRadioButton::clicked, this, [this] { m_ed.setItemGame(Game::Diablo); });
     connect(m_hellfire, &QRadioButton::clicked, this, [this] { m_ed.setItemGame(Game::Hellfire); });
-    connect(m_portRules, &QRadioButton::clicked, this, &ItemDescriptionWindow::refresh);
-    connect(m_originalRules, &QRadioButton::clicked, this, &ItemDescriptionWindow::refresh);
+    using generate::Engine;
+    connect(m_portRules, &QRadioButton::clicked, this, [this] { changeRules([](auto& c) { c.engine = Engine::Port; }); });
+    connect(m_originalRules, &QRadioButton::clicked, this,
+            [this] { changeRules([](auto& c) { c.engine = Engine::Original; }); });
+    connect(m_shareware, &QCheckBox::clicked, this, [this](bool on) { changeRules([on](auto& c) { c.shareware = on; }); });
+    connect(m_multiplayer, &QCheckBox::clicked, this,
+            [this](bool on) { changeRules([on](auto& c) { c.multiplayer = on; }); });
+    refresh();
+}
+
+// Only what the user clicked changes: the switches a save decides are
+// disabled while its item is shown, and the choice behind them stays.
+void ItemDescriptionWindow::changeRules(const std::function<void(app::RulesChoice&)>& change)
+{
+    app::RulesChoice choice = app::rememberedRulesChoice(m_ed.settings);
+    change(choice);
+    app::rememberRulesChoice(m_ed.settings, choice);
     refresh();
 }
 
@@ -75,7 +98,19 @@ void ItemDescriptionWindow::refresh()
     m_diablo->setChecked(!hellfire);
     m_hellfire->setChecked(hellfire);
     m_boxes->setDescription(describe::describeItem(describe::membersFromFields(m_ed.f), m_ed.s.ItemGame));
-    m_genuine->setText(app::genuineLines(m_ed, m_portRules->isChecked()).join(QLatin1Char('\n')));
+    const app::RulesChoice chosen = app::rememberedRulesChoice(m_ed.settings);
+    const app::RulesInUse inUse = app::rulesInUse(m_ed, chosen);
+    m_portRules->setChecked(inUse.rules.port());
+    m_originalRules->setChecked(!inUse.rules.port());
+    m_shareware->setChecked(inUse.rules.shareware);
+    m_multiplayer->setChecked(inUse.rules.multiplayer);
+    const QString why = inUse.fromSave ? tr("The item comes from a saved game: it is compared under the save's rules")
+                                       : QString();
+    for (QCheckBox* box : {m_shareware, m_multiplayer}) {
+        box->setEnabled(!inUse.fromSave);
+        box->setToolTip(why);
+    }
+    m_genuine->setText(app::genuineLines(m_ed, chosen).join(QLatin1Char('\n')));
 }
 
 ItemDescription::ItemDescription(Editor& ed, QWidget* window, QMenuBar* menuBar, QWidget* picture)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RulesChoice.h"
 #include "describe/Description.h"
 #include "form/Editor.h"
 
@@ -8,7 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
+class QCheckBox;
 class QMenuBar;
 class QLabel;
 class QRadioButton;
@@ -19,8 +23,8 @@ class ItemBoxView;
 
 // View > "Item Description": a small modeless window with the game's boxes
 // for the item, the lines the game would cut, the game to show it as, and
-// whether the game itself makes this item, under the port's rules or the
-// original game's.
+// whether the game itself makes this item, under the rules chosen (kept in
+// the settings) or, for an item from a saved game, the save's.
 class ItemDescriptionWindow : public QWidget {
     Q_OBJECT
 public:
@@ -28,11 +32,15 @@ public:
     void refresh();
 
 private:
+    void changeRules(const std::function<void(app::RulesChoice&)>& change);
+
     Editor& m_ed;
     QRadioButton* m_diablo;
     QRadioButton* m_hellfire;
     QRadioButton* m_portRules;
     QRadioButton* m_originalRules;
+    QCheckBox* m_shareware;
+    QCheckBox* m_multiplayer;
     ItemBoxView* m_boxes;
     QLabel* m_genuine;
 };

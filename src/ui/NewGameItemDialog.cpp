@@ -64,12 +64,13 @@ void refill(QComboBox* box, const std::vector<std::string>& names, bool withAny)
 
 } // namespace
 
-NewGameItemDialog::NewGameItemDialog(QWidget* parent)
-    : QDialog(parent), m_game(new QComboBox(this)), m_rules(new QComboBox(this)), m_source(new QComboBox(this)),
+NewGameItemDialog::NewGameItemDialog(QWidget* parent, SettingsStore* settings)
+    : QDialog(parent), m_game(new QComboBox(this)), m_rules(new QComboBox(this)),
+      m_shareware(new QCheckBox(tr("S&hareware"), this)), m_multiplayer(new QCheckBox(tr("&Multiplayer"), this)), m_source(new QComboBox(this)),
       m_level(new QSpinBox(this)), m_base(new QComboBox(this)), m_prefix(new QComboBox(this)),
       m_suffix(new QComboBox(this)), m_unique(new QComboBox(this)), m_best(new QCheckBox(tr("&Best values"), this)),
       m_seconds(new QDoubleSpinBox(this)), m_progress(new QProgressBar(this)), m_status(new QLabel(this)),
-      m_progressTimer(new QTimer(this))
+      m_progressTimer(new QTimer(this)), m_settings(settings)
 {
     setObjectName(QStringLiteral("NewGameItemDialog"));
     setWindowTitle(tr("New Item by the Game's Rules"));
@@ -77,6 +78,14 @@ NewGameItemDialog::NewGameItemDialog(QWidget* parent)
     m_game->addItems({QStringLiteral("Diablo"), QStringLiteral("Hellfire")});
     m_rules->setObjectName(QStringLiteral("Rules"));
     m_rules->addItems({tr("The port's"), tr("The original game's")});
+    m_shareware->setObjectName(QStringLiteral("Shareware"));
+    m_shareware->setToolTip(tr("Diablo's shareware version: its items, books and staffs"));
+    m_multiplayer->setObjectName(QStringLiteral("Multiplayer"));
+    m_multiplayer->setToolTip(tr("The rules of a multiplayer game"));
+    const app::RulesChoice remembered = app::rememberedRulesChoice(m_settings);
+    m_rules->setCurrentIndex(remembered.engine == generate::Engine::Original ? 1 : 0);
+    m_shareware->setChecked(remembered.shareware);
+    m_multiplayer->setChecked(remembered.multiplayer);
     m_source->setObjectName(QStringLiteral("Source"));
     for (const SourceEntry& s : Sources)
         m_source->addItem(tr(s.caption));
@@ -102,7 +111,11 @@ NewGameItemDialog::NewGameItemDialog(QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(tr("&Game:"), m_game);
-    form->addRow(tr("&Rules:"), m_rules);
+    auto* rulesRow = new QHBoxLayout;
+    rulesRow->addWidget(m_rules);
+    rulesRow->addWidget(m_shareware);
+    rulesRow->addWidget(m_multiplayer);
+    form->addRow(tr("&Rules:"), rulesRow);
     form->addRow(tr("&Comes from:"), m_source);
     form->addRow(tr("&Level:"), m_level);
     form->addRow(tr("Base &item:"), m_base);
@@ -129,8 +142,11 @@ NewGameItemDialog::NewGameItemDialog(QWidget* parent)
     column->addWidget(m_status);
     column->addWidget(buttons);
 
-    for (QComboBox* box : {m_game, m_rules, m_source})
+    for (QComboBox* box : {m_game, m_source})
         connect(box, &QComboBox::currentIndexChanged, this, &NewGameItemDialog::fillBases);
+    connect(m_rules, &QComboBox::currentIndexChanged, this, &NewGameItemDialog::rulesChanged);
+    for (QCheckBox* box : {m_shareware, m_multiplayer})
+        connect(box, &QCheckBox::toggled, this, &NewGameItemDialog::rulesChanged);
     connect(m_level, &QSpinBox::valueChanged, this, &NewGameItemDialog::fillBases);
     for (QComboBox* box : {m_base, m_prefix, m_suffix, m_unique})
         connect(box, &QComboBox::currentIndexChanged, this, &NewGameItemDialog::fillAffixes);
@@ -153,9 +169,21 @@ Game NewGameItemDialog::game() const
     return m_game->currentIndex() == 1 ? Game::Hellfire : Game::Diablo;
 }
 
+app::RulesChoice NewGameItemDialog::rulesChoice() const
+{
+    return {m_rules->currentIndex() == 1 ? generate::Engine::Original : generate::Engine::Port,
+            m_shareware->isChecked(), m_multiplayer->isChecked()};
+}
+
 generate::Rules NewGameItemDialog::rules() const
 {
-    return generate::Rules(game(), m_rules->currentIndex() == 1 ? generate::Engine::Original : generate::Engine::Port);
+    return app::rulesFor(game(), rulesChoice());
+}
+
+void NewGameItemDialog::rulesChanged()
+{
+    app::rememberRulesChoice(m_settings, rulesChoice());
+    fillBases();
 }
 
 generate::Source NewGameItemDialog::source() const
@@ -198,7 +226,7 @@ void NewGameItemDialog::fillAffixes()
 
 void NewGameItemDialog::setSearching(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_game, m_rules, m_source, m_level, m_base, m_prefix, m_suffix,
+    for (QWidget* w : std::initializer_list<QWidget*>{m_game, m_rules, m_shareware, m_multiplayer, m_source, m_level, m_base, m_prefix, m_suffix,
                                                       m_unique, m_best, m_seconds, m_searchButton})
         w->setEnabled(!on);
     if (!on) {
@@ -296,7 +324,7 @@ void addNewGameItemCommand(QMainWindow* window, Editor& ed)
     QObject::connect(action, &QAction::triggered, window, [window, &ed] {
         if (!app::Ask_SaveChanges(ed))
             return;
-        NewGameItemDialog dialog(window);
+        NewGameItemDialog dialog(window, ed.settings);
         if (dialog.exec() == QDialog::Accepted)
             app::Load_GeneratedItem(ed, dialog.record(), dialog.game());
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RulesChoice.h"
 #include "form/Editor.h"
 #include "generate/SeedSearch.h"
 
@@ -23,7 +24,9 @@ class QTimer;
 
 namespace vandrel::ui {
 
-// File > "New Item by the Game's Rules...": the game and its rules, where the
+// File > "New Item by the Game's Rules...": the game and its rules (the
+// port's or the original game's, shareware, multiplayer: the choice kept in
+// the settings, which the description window shares), where the
 // item comes from and at what level, the base item, and optionally a prefix,
 // a suffix or a unique, each list holding only what the game can make there.
 // Search tries the seeds on worker threads, with a progress bar; Cancel stops
@@ -33,7 +36,7 @@ namespace vandrel::ui {
 class NewGameItemDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NewGameItemDialog(QWidget* parent = nullptr);
+    explicit NewGameItemDialog(QWidget* parent = nullptr, SettingsStore* settings = nullptr);
     ~NewGameItemDialog() override;
 
     // Once accepted: the item's record, of the game chosen.
@@ -45,7 +48,9 @@ public:
     void reject() override;
 
 private:
+    app::RulesChoice rulesChoice() const;
     generate::Rules rules() const;
+    void rulesChanged();
     generate::Source source() const;
     void fillBases();
     void fillAffixes();
@@ -55,6 +60,8 @@ private:
 
     QComboBox* m_game;
     QComboBox* m_rules;
+    QCheckBox* m_shareware;
+    QCheckBox* m_multiplayer;
     QComboBox* m_source;
     QSpinBox* m_level;
     QComboBox* m_base;
@@ -68,6 +75,7 @@ private:
     QPushButton* m_searchButton;
     QTimer* m_progressTimer;
     bool m_filling = false;
+    SettingsStore* m_settings;
 
     std::unique_ptr<generate::SearchControl> m_control;
     std::thread m_worker;

@@ -214,18 +214,48 @@ private slots:
         // The item the game made is genuine under its rules; an edit is
         // named with the game's value, and looking changes nothing, not even
         // a negative spell level that is stored as its byte.
-        QCOMPARE(app::genuineLines(*ed, true), QStringList{QStringLiteral("Genuine: the game makes exactly this item")});
+        QCOMPARE(app::genuineLines(*ed, {}), QStringList{QStringLiteral("Genuine: the game makes exactly this item")});
         const QString maxDamage = ed->f.MaxDamage.text();
         ed->f.MaxDamage.setText(QStringLiteral("99"));
         ed->f.SpellBonus.setText(QStringLiteral("-2"));
         ed->setItemUnchanged();
-        const QStringList lines = app::genuineLines(*ed, true);
+        const QStringList lines = app::genuineLines(*ed, {});
         QCOMPARE(lines.first(), QStringLiteral("Edited"));
         QVERIFY2(lines.contains(QStringLiteral("Max Damage: the game makes %1, this item has 99").arg(maxDamage)), qPrintable(lines.join('\n')));
         QCOMPARE(ed->f.SpellBonus.text(), QStringLiteral("-2"));
         QVERIFY(!ed->itemChanged());
         ed->f.SpellBonus.setText(QStringLiteral("x"));
-        QVERIFY(app::genuineLines(*ed, false).first().startsWith(QStringLiteral("Not compared with the game's item: SpellBonus")));
+        QVERIFY(app::genuineLines(*ed, {generate::Engine::Original}).first().startsWith(QStringLiteral("Not compared with the game's item: SpellBonus")));
+    }
+
+    // An item from a saved game is compared under the save's rules, whatever
+    // the choice says of multiplayer and shareware: a book of Heal Other,
+    // which only multiplayer rules make, is the game's from a multiplayer
+    // save, and edited once it lies in an item file.
+    void itemsFromASaveAreComparedUnderItsRules()
+    {
+        StartedEditor ed;
+        const QString save = ed.path(QStringLiteral("multi_1.sv"));
+        const QByteArray book = test::packedItem(15, 0x128, 109);
+        QVERIFY(writeSave(save, {{"hero", test::PackedHeroBuilder().belt(1, book).bytes(), saves::MultiPlayerPassword}}));
+        QVERIFY(app::Load_SavedItem(*ed, app::SaveReference{save, QStringLiteral("belt/1")}));
+        QCOMPARE(ed->f.IDName.text(), QStringLiteral("Book of Heal Other"));
+
+        const QStringList genuine{QStringLiteral("Genuine: the game makes exactly this item")};
+        const app::RulesChoice singlePlayer;
+        const app::RulesChoice shareware{generate::Engine::Port, true, false};
+        for (const app::RulesChoice& chosen : {singlePlayer, shareware}) {
+            const app::RulesInUse inUse = app::rulesInUse(*ed, chosen);
+            QVERIFY(inUse.fromSave);
+            QVERIFY(inUse.rules.multiplayer);
+            QVERIFY(!inUse.rules.shareware);
+            QCOMPARE(app::genuineLines(*ed, chosen), genuine);
+        }
+
+        ed->s.CurrentFileName = ed.path(QStringLiteral("book.itm"));
+        QVERIFY(!app::rulesInUse(*ed, singlePlayer).fromSave);
+        QCOMPARE(app::genuineLines(*ed, singlePlayer).first(), QStringLiteral("Edited"));
+        QCOMPARE(app::genuineLines(*ed, {generate::Engine::Port, false, true}), genuine);
     }
 };
 

@@ -57,7 +57,7 @@ private slots:
         action->trigger();
         QCOMPARE(answer.shown(), 1);
         QCOMPARE(w.ed().f.IDName.text(), QStringLiteral("King's Sword of the heavens"));
-        QCOMPARE(app::genuineLines(w.ed(), true), QStringList{QStringLiteral("Genuine: the game makes exactly this item")});
+        QCOMPARE(app::genuineLines(w.ed(), {}), QStringList{QStringLiteral("Genuine: the game makes exactly this item")});
         QVERIFY(w.ed().itemChanged());
         QVERIFY(w.ed().s.CurrentFileName.isEmpty());
         QCOMPARE(w.ed().s.ItemGame, Game::Diablo);
