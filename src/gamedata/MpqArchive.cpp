@@ -5,6 +5,8 @@
 #include "MpqArchive.h"
 #include "MpqArchiveWriter.h"
 
+#include "bytes/ByteView.h"
+
 #include <StormLib.h>
 
 #include <algorithm>
@@ -75,12 +77,6 @@ MpqError fileError(MpqFailure failure, const std::filesystem::path& archive, std
     return {failure, std::string(name) + " in " + quoted(archive) + ": " + what};
 }
 
-std::uint32_t littleWord(const std::array<unsigned char, 32>& bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16
-         | std::uint32_t(bytes[at + 3]) << 24;
-}
-
 // StormLib believes the table sizes in a header and allocates for them before
 // it reads a byte of the tables: a few bytes claiming a billion entries cost
 // gigabytes.  Every archive of the games (data and saves alike) is in the
@@ -98,12 +94,13 @@ std::optional<MpqError> headerProblem(const std::filesystem::path& path, std::ui
     if (!in.read(reinterpret_cast<char*>(header.data()), header.size())
         || std::memcmp(header.data(), "MPQ\x1A", 4) != 0)
         return refused("not an MPQ archive");
-    const std::uint32_t formatVersion = littleWord(header, 12) & 0xFFFF;
+    const bytes::ByteView fields(header);
+    const std::uint32_t formatVersion = fields.u16(12).value_or(0);
     if (formatVersion != 0)
         return refused("not an MPQ archive of the games (format " + std::to_string(formatVersion) + ")");
     constexpr std::uintmax_t EntrySize = 16;
-    const std::uintmax_t hashEntries = littleWord(header, 24);
-    const std::uintmax_t blockEntries = littleWord(header, 28);
+    const std::uintmax_t hashEntries = fields.u32(24).value_or(0);
+    const std::uintmax_t blockEntries = fields.u32(28).value_or(0);
     if (hashEntries * EntrySize > fileSize || blockEntries * EntrySize > fileSize)
         return refused("the archive is damaged (its tables are larger than the file)");
     return std::nullopt;
