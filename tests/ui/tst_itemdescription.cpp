@@ -1,8 +1,12 @@
 #include "UiFixture.h"
 
+#include "app/SavedItem.h"
+#include "support/PackedHero.h"
+#include "support/SaveArchive.h"
 #include "ui/ItemDescription.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
@@ -90,6 +94,43 @@ private slots:
         w.window->close();
         QCOMPARE(discard.shown(), 1);
         QVERIFY(!win->isVisible());
+    }
+
+    // The rules chosen outlive the program.  An item from a saved game is
+    // shown, and compared, under the save's own shareware and multiplayer
+    // rules, which leave the choice kept as it was.
+    void rulesChoiceIsKeptAndASaveShowsItsOwn()
+    {
+        {
+            WindowFixture w;
+            QCOMPARE(w.start(w.example(Sword, "sword.hif")), app::StartResult::Shown);
+            w.window->itemDescription()->showWindow();
+            auto* win = w.window->itemDescription()->window();
+            win->findChild<QRadioButton*>("RulesOriginal")->click();
+            win->findChild<QCheckBox*>("RulesShareware")->click();
+        }
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        // A book of Heal Other, which only multiplayer rules make.
+        const QString save = w.path("multi_0.sv");
+        const QByteArray book = packedItem(15, 0x128, 109);
+        QVERIFY(writeSave(save, {{"hero", PackedHeroBuilder().belt(1, book).bytes(), saves::MultiPlayerPassword}}));
+        QVERIFY(app::Load_SavedItem(w.ed(), app::SaveReference{save, "belt/1"}));
+        w.window->itemDescription()->showWindow();
+        auto* win = w.window->itemDescription()->window();
+        auto* shareware = win->findChild<QCheckBox*>("RulesShareware");
+        auto* multiplayer = win->findChild<QCheckBox*>("RulesMultiplayer");
+        QVERIFY(win->findChild<QRadioButton*>("RulesOriginal")->isChecked());
+        QVERIFY(!shareware->isChecked() && !shareware->isEnabled());
+        QVERIFY(multiplayer->isChecked() && !multiplayer->isEnabled());
+        QCOMPARE(win->findChild<QLabel*>("Genuine")->text(), QStringLiteral("Genuine: the game makes exactly this item"));
+
+        // Once the item no longer comes from the save, the choice holds
+        // again, unchanged.
+        w.ed().s.CurrentFileName = w.path("book.itm");
+        win->refresh();
+        QVERIFY(shareware->isChecked() && shareware->isEnabled());
+        QVERIFY(!multiplayer->isChecked() && multiplayer->isEnabled());
     }
 
     // The description opens beside the editor, not over it; the editor's

@@ -63,6 +63,35 @@ private slots:
         QCOMPARE(w.ed().s.ItemGame, Game::Diablo);
     }
 
+    // The multiplayer switch reaches the lists and the search (only
+    // multiplayer games drop a scroll of Resurrect), and the next dialog
+    // starts from the rules chosen in this one.
+    void multiplayerRulesAreSearchedAndKept()
+    {
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        auto* action = w.window->findChild<QAction*>("NewGameItem");
+        NextDialog<ui::NewGameItemDialog> answer([](ui::NewGameItemDialog* d) {
+            d->findChild<QSpinBox*>("Level")->setValue(10);
+            QCOMPARE(d->findChild<QComboBox*>("Base")->findText("Scroll of Resurrect"), -1);
+            d->findChild<QComboBox*>("Rules")->setCurrentIndex(1);
+            d->findChild<QCheckBox*>("Multiplayer")->setChecked(true);
+            choose(d, "Base", "Scroll of Resurrect");
+            d->findChild<QPushButton*>("Search")->click();
+        });
+        action->trigger();
+        QCOMPARE(answer.shown(), 1);
+        QCOMPARE(w.ed().f.IDName.text(), QStringLiteral("Scroll of Resurrect"));
+        const app::RulesChoice kept = app::rememberedRulesChoice(w.ed().settings);
+        QCOMPARE(kept, (app::RulesChoice{generate::Engine::Original, false, true}));
+        QCOMPARE(app::genuineLines(w.ed(), kept), QStringList{QStringLiteral("Genuine: the game makes exactly this item")});
+
+        ui::NewGameItemDialog again(nullptr, w.ed().settings);
+        QCOMPARE(again.findChild<QComboBox*>("Rules")->currentIndex(), 1);
+        QVERIFY(again.findChild<QCheckBox*>("Multiplayer")->isChecked());
+        QVERIFY(!again.findChild<QCheckBox*>("Shareware")->isChecked());
+    }
+
     // Each list offers only what can occur: a unique empties the affix
     // lists, a shallow level drops the long sword; Cancel stops a search
     // and leaves the dialog open, and closes it when none runs.
