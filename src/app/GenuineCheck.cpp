@@ -46,13 +46,17 @@ RulesInUse rulesInUse(const Editor& ed, const RulesChoice& chosen)
 
 QStringList genuineLines(Editor& ed, const RulesChoice& chosen)
 {
+    return genuineLinesUnder(ed, rulesInUse(ed, chosen).rules);
+}
+
+QStringList genuineLinesUnder(Editor& ed, const generate::Rules& rules)
+{
     const auto encoded = itemfile::encodeRecord(ed, ed.s.ItemGame == Game::Hellfire);
     if (const auto* error = std::get_if<itemfile::EncodeError>(&encoded))
         return {QStringLiteral("Not compared with the game's item: %1").arg(error->description)};
     const QByteArray& record = std::get<QByteArray>(encoded);
     const generate::Verdict verdict = generate::verifyRecord(
-        {reinterpret_cast<const std::uint8_t*>(record.constData()), std::size_t(record.size())},
-        rulesInUse(ed, chosen).rules);
+        {reinterpret_cast<const std::uint8_t*>(record.constData()), std::size_t(record.size())}, rules);
     QStringList lines{QString::fromStdString(verdict.summary())};
     for (const generate::Difference& d : verdict.differences)
         lines << QString::fromStdString(d.sentence());

@@ -23,5 +23,7 @@ RulesInUse rulesInUse(const Editor& ed, const RulesChoice& chosen);
 // is nothing to compare), then one line for each field that differs, with the
 // game's value.  Changes nothing in the editor.
 QStringList genuineLines(Editor& ed, const RulesChoice& chosen);
+// The same under rules already found.
+QStringList genuineLinesUnder(Editor& ed, const generate::Rules& rules);
 
 } // namespace vandrel::app

@@ -26,8 +26,8 @@ ItemDescriptionWindow::ItemDescriptionWindow(Editor& ed, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_ed(ed), m_diablo(new QRadioButton(tr("&Diablo"), this)),
       m_hellfire(new QRadioButton(tr("&Hellfire"), this)), m_portRules(new QRadioButton(tr("the &port's"), this)),
       m_originalRules(new QRadioButton(tr("the &original game's"), this)),
-      m_shareware(new QCheckBox(tr("&Shareware"), this)), m_multiplayer(new QCheckBox(tr("&Multiplayer"), this)), m_boxes(new ItemBoxView(true, this)),
-      m_genuine(new QLabel(this))
+      m_shareware(new QCheckBox(tr("&Shareware"), this)), m_multiplayer(new QCheckBox(tr("&Multiplayer"), this)),
+      m_boxes(new ItemBoxView(true, this)), m_genuine(new QLabel(this))
 {
     setObjectName(QStringLiteral("ItemDescriptionWindow"));
     setWindowTitle(tr("Item Description"));
@@ -110,7 +110,7 @@ void ItemDescriptionWindow::refresh()
         box->setEnabled(!inUse.fromSave);
         box->setToolTip(why);
     }
-    m_genuine->setText(app::genuineLines(m_ed, chosen).join(QLatin1Char('\n')));
+    m_genuine->setText(app::genuineLinesUnder(m_ed, inUse.rules).join(QLatin1Char('\n')));
 }
 
 ItemDescription::ItemDescription(Editor& ed, QWidget* window, QMenuBar* menuBar, QWidget* picture)
