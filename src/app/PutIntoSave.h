@@ -5,11 +5,9 @@
 namespace vandrel::app {
 
 // File > Put Item into Saved Game: a saved game (or the port's stash) chosen
-// in a file dialog, a place chosen from a list of the free places and the
-// items the editor's item can replace, a confirmation that names the backup,
-// and the item put there through the saves module's safe write.  Each
-// refusal and failure is a message box with its reason; a running game is a
-// question whether to write anyway.
+// in a file dialog, then shown in its window waiting to put the editor's
+// item, the places it fits lit.  The window asks before it writes and tells
+// each refusal and failure with its reason.
 void PutItemIntoSave_Click(Editor& ed);
 
 } // namespace vandrel::app

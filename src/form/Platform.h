@@ -61,14 +61,6 @@ public:
         (void)items;
         return std::nullopt;
     }
-    // The places an item can go in a saved game (and the items it can
-    // replace): the picked row, or nothing when cancelled.
-    virtual std::optional<int> pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places)
-    {
-        (void)saveName;
-        (void)places;
-        return std::nullopt;
-    }
     // A remark about the item in hand that needs no answer, such as a file
     // whose header contradicts its name; an empty text takes it back.
     virtual void notice(const QString& file, const QString& text)

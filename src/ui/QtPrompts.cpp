@@ -42,11 +42,6 @@ std::optional<int> QtPrompts::pickSavedItem(const QString& saveName, const QList
     return returningFocus(m_window, SavedItemDialog::pick(m_window, saveName, items));
 }
 
-std::optional<int> QtPrompts::pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places)
-{
-    return returningFocus(m_window, SavedItemDialog::pick(m_window, saveName, places, QStringLiteral("Put Item into Saved Game")));
-}
-
 void QtPrompts::notice(const QString& file, const QString& text)
 {
     if (onNotice)

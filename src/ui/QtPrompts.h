@@ -23,7 +23,6 @@ public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<int> pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items) override;
-    std::optional<int> pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places) override;
     void notice(const QString& file, const QString& text) override;
     void showSavedGame(const QString& path, bool toPut) override;
     void showAbout() override;

@@ -83,7 +83,28 @@ void SaveSheetView::setSheet(const SaveSheet* sheet)
         if (first)
             m_selection = firstSpot(*sheet, sheet->areas().front(), m_page);
     }
+    lightStanding();
     update();
+}
+
+void SaveSheetView::setStandingLight(std::optional<DragInfo> info)
+{
+    m_standing = std::move(info);
+    lightStanding();
+    update();
+}
+
+void SaveSheetView::lightStanding()
+{
+    if (m_standing && m_sheet)
+        m_standingLit = litPlaces(*m_sheet, m_geometry, m_standing->dragged, m_page, m_standing->accepts);
+}
+
+const LitPlaces* SaveSheetView::lit() const
+{
+    if (m_drag)
+        return &m_lit;
+    return m_standing && m_sheet ? &m_standingLit : nullptr;
 }
 
 void SaveSheetView::setDragHandlers(DragReader reader, DragWriter writer)
@@ -100,6 +121,7 @@ void SaveSheetView::setPage(int page)
     m_page = page;
     if (m_sheet && m_sheet->isStash())
         m_selection = firstSpot(*m_sheet, Area::Stash, m_page);
+    lightStanding();
     setPointed(-1);
     update();
     emit pageChanged(m_page);
@@ -170,13 +192,15 @@ void SaveSheetView::paintEvent(QPaintEvent*)
             drawItem(p, item, *r);
     }
 
-    if (m_drag) {
-        for (int y = 0; y < m_lit.cells.rows(); ++y)
-            for (int x = 0; x < m_lit.cells.columns(); ++x)
-                if (m_lit.cells.isTaken(x, y))
+    if (const LitPlaces* lit = this->lit()) {
+        for (int y = 0; y < lit->cells.rows(); ++y)
+            for (int x = 0; x < lit->cells.columns(); ++x)
+                if (lit->cells.isTaken(x, y))
                     p.fillRect(m_geometry.spotRect(Spot::cell(m_sheet->isStash() ? Area::Stash : Area::Inventory, x, y)), Lit);
-        for (const Spot& slot : m_lit.slotsLit)
+        for (const Spot& slot : lit->slotsLit)
             p.fillRect(m_geometry.spotRect(slot), Lit);
+    }
+    if (m_drag) {
         if (m_target.kind != Drop::Kind::Nothing) {
             const QRect r = m_target.spot.isCell() ? m_geometry.cellsRect(m_target.spot.area, m_target.cells)
                                                    : m_geometry.spotRect(m_target.spot);

@@ -49,8 +49,16 @@ public:
     int selectedItem() const;
     int pointedItem() const { return m_pointed; }
 
-    // While a drag is over the view: the places lit for it and where it would land.
-    const saveview::LitPlaces* lit() const { return m_drag ? &m_lit : nullptr; }
+    // Lights the places an item fits without a drag, as a drag would, until
+    // it is taken back with nothing: where the editor's item can go while the
+    // window waits to put it.  The light follows the page and the sheet.
+    void setStandingLight(std::optional<DragInfo> info);
+    bool hasStandingLight() const { return m_standing.has_value(); }
+
+    // The places lit for the drag over the view, else the standing light;
+    // nothing when neither is on.
+    const saveview::LitPlaces* lit() const;
+    // While a drag is over the view: where it would land.
     const saveview::Drop& target() const { return m_target; }
 
     QSize sizeHint() const override;
@@ -85,6 +93,7 @@ private:
     void startDrag(int item);
     void endDrag();
     void drawItem(QPainter& painter, const saveview::SheetItem& item, const QRect& rect);
+    void lightStanding();
 
     SavePictures& m_pictures;
     const saveview::SaveSheet* m_sheet = nullptr;
@@ -98,6 +107,8 @@ private:
     DragWriter m_writeDrag;
     std::optional<DragInfo> m_drag;
     saveview::LitPlaces m_lit;
+    std::optional<DragInfo> m_standing;
+    saveview::LitPlaces m_standingLit;
     saveview::Drop m_target;
 };
 

@@ -2,11 +2,13 @@
 
 #include "app/FileCommands.h"
 #include "app/ItemForSave.h"
+#include "app/PackedCopyCheck.h"
 #include "app/PicturePreview.h"
 #include "app/SavedItem.h"
 #include "describe/Describe.h"
 #include "describe/RecordMembers.h"
 #include "saves/RunningGame.h"
+#include "saves/SaveBackup.h"
 #include "ui/EditorItem.h"
 #include "ui/ItemBoxView.h"
 #include "ui/Pictures.h"
@@ -15,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -62,6 +65,7 @@ SaveWindow::SaveWindow(Editor& ed, app::GamePictures& pictures, saves::EditableS
     runningGame = [] { return saves::runningGame(); };
     build();
     usePictureSource();
+    showEditorItem();
     showSheet();
 
     // The game rewrites its save as a whole, under the same name.
@@ -145,21 +149,21 @@ void SaveWindow::build()
     column->addWidget(m_unplaced);
 
     auto* bottom = new QHBoxLayout;
-    auto* well = new QLabel(this);
-    well->setObjectName(QStringLiteral("EditorItem"));
-    well->setFrameShape(QFrame::StyledPanel);
-    well->setFixedSize(app::ItemBoxWidth + 4, app::ItemBoxHeight + 4);
-    well->setAlignment(Qt::AlignCenter);
-    well->setToolTip(tr("The editor's item: drag it onto a place"));
-    well->setPixmap(QPixmap::fromImage(toImage(m_ed.f.GraphicImage.picture())));
-    new EditorItemDrag(well);
+    m_editorItem = new QLabel(this);
+    m_editorItem->setObjectName(QStringLiteral("EditorItem"));
+    m_editorItem->setFrameShape(QFrame::StyledPanel);
+    m_editorItem->setFixedSize(app::ItemBoxWidth + 4, app::ItemBoxHeight + 4);
+    m_editorItem->setAlignment(Qt::AlignCenter);
+    m_editorItem->setToolTip(tr("The editor's item: drag it onto a place"));
+    new EditorItemDrag(m_editorItem);
     m_put = new QPushButton(tr("&Put Editor's Item"), this);
     m_put->setObjectName(QStringLiteral("PutEditorItem"));
+    m_put->setAutoDefault(true); // Enter puts the item while the button has the focus
     connect(m_put, &QPushButton::clicked, this, &SaveWindow::putEditorItem);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setWordWrap(true);
-    bottom->addWidget(well);
+    bottom->addWidget(m_editorItem);
     bottom->addWidget(m_put, 0, Qt::AlignVCenter);
     bottom->addWidget(m_status, 1);
     column->addLayout(bottom);
@@ -179,16 +183,8 @@ void SaveWindow::build()
 
     m_view->setDragHandlers(
         [this](const QMimeData* data) -> std::optional<SaveSheetView::DragInfo> {
-            if (carriesEditorItem(data)) {
-                const auto record = editorRecordAsItIs(m_ed, m_save.hellfire());
-                if (!record)
-                    return std::nullopt;
-                const auto size = saves::footprintOf(*record, m_save.hellfire()).value_or(Footprint{0, 0});
-                auto accepts = [this, record = *record](const Spot& slot, bool replace) {
-                    return !m_save.whyNot(record, placeOfSlot(slot), replace);
-                };
-                return SaveSheetView::DragInfo{{size, -1}, accepts, FromEditor};
-            }
+            if (carriesEditorItem(data))
+                return editorItemDrag();
             if (!data || !data->hasFormat(QString::fromLatin1(SaveItemMimeType)))
                 return std::nullopt;
             const QStringList what = QString::fromUtf8(data->data(QString::fromLatin1(SaveItemMimeType))).split(QLatin1Char('\n'));
@@ -204,6 +200,58 @@ void SaveWindow::build()
             return SaveSheetView::DragInfo{{size, item}, accepts, it.saved.slot};
         },
         [this](int item) { return itemMime(item); });
+}
+
+std::optional<SaveSheetView::DragInfo> SaveWindow::editorItemDrag()
+{
+    const auto record = editorRecordAsItIs(m_ed, m_save.hellfire());
+    if (!record)
+        return std::nullopt;
+    const auto size = saves::footprintOf(*record, m_save.hellfire()).value_or(Footprint{0, 0});
+    auto accepts = [this, record = *record](const Spot& slot, bool replace) { return !m_save.whyNot(record, placeOfSlot(slot), replace); };
+    return SaveSheetView::DragInfo{{size, -1}, accepts, FromEditor};
+}
+
+void SaveWindow::showEditorItem()
+{
+    m_editorItem->setPixmap(QPixmap::fromImage(toImage(m_ed.f.GraphicImage.picture())));
+    if (!m_waitsToPut)
+        return;
+    // Lit cells for an item the save refuses anyway would only mislead.
+    const auto record = editorRecordAsItIs(m_ed, m_save.hellfire());
+    const bool somewhere = record && !m_save.freePlaces(*record).empty();
+    m_view->setStandingLight(somewhere ? editorItemDrag() : std::nullopt);
+    if (somewhere)
+        return;
+    const saves::Place anywhere{m_save.isStash() ? Area::Stash : Area::Inventory, {}, {}, {}, {}};
+    const QString why = record ? m_save.whyNot(*record, anywhere).value_or(tr("there is no room for it"))
+                               : tr("its fields do not make an item of this save's game");
+    m_status->setText(tr("The editor's item has no place in this save: %1").arg(why));
+}
+
+void SaveWindow::waitToPut()
+{
+    m_waitsToPut = true;
+    showEditorItem();
+    if (m_view->hasStandingLight())
+        m_status->setText(tr("The editor's item fits the places lit: drop it on one, or put it with the button."));
+    m_put->setFocus();
+}
+
+void SaveWindow::stopWaitingToPut()
+{
+    m_waitsToPut = false;
+    m_view->setStandingLight(std::nullopt);
+}
+
+void SaveWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_waitsToPut) {
+        stopWaitingToPut();
+        m_status->clear();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QMimeData* SaveWindow::itemMime(int item) const
@@ -276,8 +324,10 @@ void SaveWindow::usePictureSource()
 
 bool SaveWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         usePictureSource();
+        showEditorItem();
+    }
     return QWidget::event(event);
 }
 
@@ -309,10 +359,11 @@ bool SaveWindow::change(const QString& what, const std::function<saves::ChangeRe
     }
     const saves::ChangeResult result = act(safety);
     if (!result.done()) {
-        warn(tr("%1: %2").arg(what, result.message));
-        m_status->setText(tr("Nothing changed."));
+        refuse(what, result.message);
         return false;
     }
+    if (!result.backup.isEmpty())
+        m_backup = result.backup;
     QString status = tr("%1: done.").arg(what);
     if (result.seedChanged)
         status += tr(" The item has a new seed: the save held an item with its seed.");
@@ -331,6 +382,37 @@ void SaveWindow::warn(const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
+}
+
+void SaveWindow::refuse(const QString& what, const QString& why)
+{
+    warn(tr("%1: %2").arg(what, why));
+    m_status->setText(tr("Nothing changed."));
+}
+
+QString SaveWindow::keptBeforeChange() const
+{
+    if (!m_backup.isEmpty())
+        return tr("The save as it was before this window's first change is kept in %1.").arg(m_backup);
+    if (!m_save.exists())
+        return tr("The stash file is new: it needs no backup.");
+    return tr("The save is kept as it is now in %1 first.").arg(saves::nextBackupName(path()));
+}
+
+bool SaveWindow::putRecord(const QByteArray& record, const saves::Place& to, bool replace)
+{
+    QString slot;
+    const bool done = change(tr("Put the editor's item"), [&](const saves::Safety& safety) {
+        saves::ChangeResult result = m_save.put(record, to, replace, safety);
+        slot = result.slot;
+        return result;
+    });
+    if (!done)
+        return false;
+    stopWaitingToPut();
+    if (const auto remade = app::packedCopyWarning(m_save, slot))
+        m_status->setText(tr("%1 %2.").arg(m_status->text(), *remade));
+    return true;
 }
 
 std::optional<QByteArray> SaveWindow::editorItem()
@@ -360,7 +442,20 @@ void SaveWindow::putEditorItem()
     } else {
         place = saves::Place{};
     }
-    change(tr("Put the editor's item"), [&](const saves::Safety& safety) { return m_save.put(*record, *place, false, safety); });
+    const QString what = tr("Put the editor's item");
+    if (const auto why = m_save.whyNot(*record, *place))
+        return refuse(what, *why);
+
+    QString where = saves::placeName(*place);
+    if (place->area == Area::Stash)
+        where = place->page ? tr("page %1 of the stash").arg(*place->page + 1) : tr("the first page of the stash with room");
+    const QString question =
+        tr("Put %1 into %2 at %3?\n\n%4\n\nClose the game before you go on.%5")
+            .arg(saves::shownName(*record), QFileInfo(path()).fileName(), where, keptBeforeChange(),
+                 m_save.isStash() ? QString() : tr(" In the game, use Load Game: New Game makes the hero's items anew."));
+    if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    putRecord(*record, *place, false);
 }
 
 void SaveWindow::removeItem(int item)
@@ -400,10 +495,8 @@ void SaveWindow::dropped(const Drop& drop, const QString& source)
             if (answer != QMessageBox::Yes)
                 return;
         }
-        const auto record = editorItem();
-        if (!record)
-            return;
-        change(tr("Put the editor's item"), [&](const saves::Safety& safety) { return m_save.put(*record, to, replace, safety); });
+        if (const auto record = editorItem())
+            putRecord(*record, to, replace);
         return;
     }
     const auto from = saves::parseSlot(source);
@@ -423,6 +516,7 @@ void SaveWindow::reload()
         return;
     }
     m_save = std::get<saves::EditableSave>(std::move(opened));
+    m_backup.clear(); // the next change backs up the save as it is now
     m_sheet = SaveSheet(m_save.contents(), heroOf(m_save), m_save.isStash());
     showSheet();
     m_status->setText(tr("The save changed on disk and was read again."));

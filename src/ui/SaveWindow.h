@@ -6,6 +6,7 @@
 #include "saveview/DropFit.h"
 #include "saveview/SaveSheet.h"
 #include "ui/SavePictures.h"
+#include "ui/SaveSheetView.h"
 
 #include <QFileSystemWatcher>
 #include <QTimer>
@@ -23,7 +24,6 @@ class QToolButton;
 namespace vandrel::ui {
 
 class ItemBoxView;
-class SaveSheetView;
 
 // A saved game's window: the hero's items (or a stash's) as the game lays
 // them out, the game's description of the item pointed at, and the changes
@@ -43,10 +43,14 @@ public:
     int page() const;
     void showPage(int page);
 
-    // Puts the editor's item in the first place that takes it: the
-    // inventory, else the belt or the body; in a stash, the page in view
-    // first.
+    // Puts the editor's item, after a question that names the place and the
+    // backup, in the first place that takes it: the inventory, else the belt
+    // or the body; in a stash, the page in view first.
     void putEditorItem();
+    // Waits to put the editor's item: the places it fits lit and the button
+    // that puts it in focus, until it is put or Escape is pressed.
+    void waitToPut();
+    bool waitsToPut() const { return m_waitsToPut; }
     // Asks, then takes the item out of the save.
     void removeItem(int item);
     // Loads the item into the editor.
@@ -63,6 +67,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -71,10 +76,22 @@ private:
     void showPageBar();
     void usePictureSource();
     void dropped(const saveview::Drop& drop, const QString& source);
+    // What a drag of the editor's item carries, as it is in the fields now.
+    std::optional<SaveSheetView::DragInfo> editorItemDrag();
+    // The editor's item may have changed while the window was behind.
+    void showEditorItem();
+    void stopWaitingToPut();
+    // Puts a record of the editor's item; a remark under the window when the
+    // game would remake it as another item.
+    bool putRecord(const QByteArray& record, const saves::Place& to, bool replace);
     // The editor's item as a record of the save's game, after the questions
     // Save Item asks; nothing when the user declined or it cannot go in.
     std::optional<QByteArray> editorItem();
     void warn(const QString& text);
+    // Tells why `what` was not done.
+    void refuse(const QString& what, const QString& why);
+    // What the question before a change says of the backup.
+    QString keptBeforeChange() const;
     // Runs a change with the game-running question first; tells the user
     // why when it is refused or fails.  True when it was made.
     bool change(const QString& what, const std::function<saves::ChangeResult(const saves::Safety&)>& act);
@@ -99,6 +116,9 @@ private:
     QLabel* m_unplaced = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_put = nullptr;
+    QLabel* m_editorItem = nullptr;
+    bool m_waitsToPut = false;
+    QString m_backup; // made by this window's first change to the save as read
 
     QFileSystemWatcher m_watcher;
     QTimer m_changedOnDisk;

@@ -3,7 +3,6 @@
 #include "ui/SaveWindow.h"
 
 #include <QFileInfo>
-#include <QPushButton>
 
 namespace vandrel::ui {
 
@@ -45,7 +44,7 @@ SaveWindow* SaveWindows::open(const QString& path, bool toPut)
     window->raise();
     window->activateWindow();
     if (toPut)
-        window->findChild<QPushButton*>(QStringLiteral("PutEditorItem"))->setFocus();
+        window->waitToPut();
     return window;
 }
 

@@ -21,8 +21,8 @@ public:
     SaveWindows(Editor& ed, app::GamePictures& pictures, QWidget* mainWindow);
 
     // The save's window, made or raised; nothing (and the user told why)
-    // when the save cannot be read.  `toPut`: the window comes up ready to
-    // put the editor's item.
+    // when the save cannot be read.  `toPut`: the window comes up waiting to
+    // put the editor's item, the places it fits lit.
     SaveWindow* open(const QString& path, bool toPut = false);
 
     QList<SaveWindow*> windows() const;

@@ -11,11 +11,10 @@
 
 namespace vandrel::ui {
 
-SavedItemDialog::SavedItemDialog(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items,
-                                 const QString& title)
+SavedItemDialog::SavedItemDialog(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items)
     : QDialog(parent), m_list(new QListWidget(this))
 {
-    setWindowTitle(title);
+    setWindowTitle(QStringLiteral("Open Item from Saved Game"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(saveName, this));
 
@@ -38,10 +37,9 @@ SavedItemDialog::SavedItemDialog(QWidget* parent, const QString& saveName, const
     resize(420, 360);
 }
 
-std::optional<int> SavedItemDialog::pick(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items,
-                                         const QString& title)
+std::optional<int> SavedItemDialog::pick(QWidget* parent, const QString& saveName, const QList<SavedItemEntry>& items)
 {
-    SavedItemDialog dialog(parent, saveName, items, title);
+    SavedItemDialog dialog(parent, saveName, items);
     if (dialog.exec() != QDialog::Accepted || dialog.list()->currentRow() < 0)
         return std::nullopt;
     return dialog.list()->currentRow();

@@ -24,6 +24,7 @@ public:
     QList<QList<SavedItemEntry>> pickRequests;
     std::deque<std::optional<int>> picks;            // nullopt = cancel
     QStringList shownSaves; // saved games shown in their windows
+    QStringList savesToPut; // ... and those shown waiting to put the editor's item
     int aboutShown = 0;
     int quitCalls = 0;
 
@@ -55,11 +56,7 @@ public:
         picks.pop_front();
         return pick;
     }
-    std::optional<int> pickSavePlace(const QString& saveName, const QList<SavedItemEntry>& places) override
-    {
-        return pickSavedItem(saveName, places);
-    }
-    void showSavedGame(const QString& path, bool) override { shownSaves << path; }
+    void showSavedGame(const QString& path, bool toPut) override { (toPut ? savesToPut : shownSaves) << path; }
     void showAbout() override { ++aboutShown; }
     void quit() override { ++quitCalls; }
 

@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <list>
+
 using namespace vandrel;
 using namespace vandrel::test;
 using saveview::Spot;
@@ -66,17 +68,30 @@ void pointAt(QWidget* w, QPoint at)
     QApplication::sendEvent(w, &move);
 }
 
-// Answers the next message box with `button` and keeps its text.
+// Answers the next message boxes, one button each in turn, and keeps their
+// texts; `text` is the last one's.
 struct Answering {
-    explicit Answering(QMessageBox::StandardButton button)
-        : next([this, button](QMessageBox* box) {
-              text = box->text();
-              box->button(button)->click();
-          })
-    {
-    }
+    explicit Answering(std::initializer_list<QMessageBox::StandardButton> buttons) : m_buttons(buttons) { expect(); }
+    explicit Answering(QMessageBox::StandardButton button) : Answering({button}) {}
+    int answered() const { return int(texts.size()); }
+
     QString text;
-    NextDialog<QMessageBox> next;
+    QStringList texts;
+
+private:
+    void expect()
+    {
+        m_next.emplace_back([this](QMessageBox* box) {
+            text = box->text();
+            texts << text;
+            const auto button = m_buttons[std::size_t(answered() - 1)];
+            if (std::size_t(answered()) < m_buttons.size())
+                expect();
+            box->button(button)->click();
+        });
+    }
+    std::vector<QMessageBox::StandardButton> m_buttons;
+    std::list<NextDialog<QMessageBox>> m_next; // kept: a dialog's answer runs inside its own timer
 };
 
 } // namespace
@@ -271,14 +286,14 @@ private slots:
         {
             Answering no(QMessageBox::No);
             dragAndDrop(sheet, ui::editorItemMime(), toLandAt(g, Area::Inventory, 7, 0, {1, 1}));
-            QTRY_COMPARE(no.next.shown(), 1);
+            QTRY_COMPARE(no.answered(), 1);
             QVERIFY2(no.text.contains(QLatin1String("(inventory/4)")), qPrintable(no.text));
         }
         QCOMPARE(readAll(path), before);
         {
             Answering yes(QMessageBox::Yes);
             dragAndDrop(sheet, ui::editorItemMime(), toLandAt(g, Area::Inventory, 7, 0, {1, 1}));
-            QTRY_COMPARE(yes.next.shown(), 1);
+            QTRY_COMPARE(yes.answered(), 1);
         }
         QTRY_COMPARE(saves::shownName(saves::findSlot(contentsOf(path), QStringLiteral("inventory/4"))->record),
                      QStringLiteral("Potion of Healing"));
@@ -298,7 +313,7 @@ private slots:
         {
             Answering yes(QMessageBox::Yes);
             QTest::keyClick(sheet, Qt::Key_Delete);
-            QTRY_COMPARE(yes.next.shown(), 1);
+            QTRY_COMPARE(yes.answered(), 1);
         }
         QVERIFY(!saves::findSlot(contentsOf(path), QStringLiteral("belt/4")));
         QCOMPARE(window->sheet().itemAt(Spot::belt(4)), -1);
@@ -315,10 +330,11 @@ private slots:
 
         window->runningGame = [] { return std::optional<QString>(QStringLiteral("devilutionx (process 7)")); };
         {
-            Answering no(QMessageBox::No);
+            Answering yesThenNo({QMessageBox::Yes, QMessageBox::No});
             put->click();
-            QCOMPARE(no.next.shown(), 1);
-            QVERIFY(no.text.startsWith(QLatin1String("devilutionx (process 7) is running.")));
+            QCOMPARE(yesThenNo.answered(), 2);
+            QVERIFY(yesThenNo.texts[0].startsWith(QLatin1String("Put Potion of Healing into single_0.sv at inventory@")));
+            QVERIFY(yesThenNo.text.startsWith(QLatin1String("devilutionx (process 7) is running.")));
         }
         QCOMPARE(readAll(path), before);
 
@@ -329,17 +345,21 @@ private slots:
         QVERIFY(other.writeTo(path));
         const QByteArray changed = readAll(path);
         {
-            Answering ok(QMessageBox::Ok);
+            Answering yesThenOk({QMessageBox::Yes, QMessageBox::Ok});
             put->click();
-            QCOMPARE(ok.next.shown(), 1);
-            QVERIFY2(ok.text.contains(QLatin1String("changed on disk")), qPrintable(ok.text));
+            QCOMPARE(yesThenOk.answered(), 2);
+            QVERIFY2(yesThenOk.text.contains(QLatin1String("changed on disk")), qPrintable(yesThenOk.text));
         }
         QCOMPARE(readAll(path), changed);
         // The window reads it again by itself.
         QTRY_COMPARE(window->findChild<QLabel*>("Gold")->text(), QStringLiteral("Gold: 10"));
 
         // Read again, the button puts the item in the pack's first free place.
-        put->click();
+        {
+            Answering yes(QMessageBox::Yes);
+            put->click();
+            QCOMPARE(yes.answered(), 1);
+        }
         const saves::SaveContents contents = contentsOf(path);
         const saves::SavedItem* potion = saves::findSlot(contents, QStringLiteral("inventory/8"));
         QVERIFY(potion);

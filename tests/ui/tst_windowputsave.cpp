@@ -1,77 +1,195 @@
 // File > Put Item into Saved Game through the real dialogs: the menu entry,
-// the file dialog, the list of places, the confirmation and the closing
-// message, and the item in the save afterwards.
+// the file dialog, the save's window waiting with the places the editor's
+// item fits lit, the question before writing that names the backup, the
+// item in the save afterwards, and what the window says when the save takes
+// no item or the game would remake it.
 
 #include "UiFixture.h"
 #include "itemfile/Reader.h"
 #include "saves/SaveEditor.h"
 #include "support/SinglePlayerSave.h"
-#include "ui/SavedItemDialog.h"
+#include "ui/SaveSheetView.h"
+#include "ui/SaveWindow.h"
+#include "ui/SaveWindows.h"
 
-#include <QListWidget>
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace vandrel;
 using namespace vandrel::test;
 
+namespace {
+
+saves::SaveContents contentsOf(const QString& path)
+{
+    auto opened = saves::EditableSave::open(path);
+    if (const auto* failure = std::get_if<saves::ChangeResult>(&opened))
+        qFatal("%s", qPrintable(failure->message));
+    return std::get<saves::EditableSave>(opened).contents();
+}
+
+// Answers the next message box with `button` and keeps what it said.
+struct Answering {
+    explicit Answering(QMessageBox::StandardButton button)
+        : next([this, button](QMessageBox* box) {
+              seen.record(box);
+              box->button(button)->click();
+          })
+    {
+    }
+    MessageSeen seen;
+    NextDialog<QMessageBox> next;
+};
+
+} // namespace
+
 class TestWindowPutSave : public QObject {
     Q_OBJECT
+
+    std::unique_ptr<UiEnvironment> m_env;
+
+    // The window started with the example short sword (1 x 3) in the editor.
+    bool startWithSword(WindowFixture& w)
+    {
+        m_env->forgetSettings();
+        if (w.start() != app::StartResult::Shown)
+            return false;
+        itemfile::Load_ItemFile(w.ed(), w.example("Short Sword.itm", "sword.itm"));
+        return true;
+    }
+
+    ui::SaveWindow* putFromTheMenu(WindowFixture& w, const QString& save)
+    {
+        NextDialog<QFileDialog> file([&](QFileDialog* d) { answerFileDialog(d, save); });
+        w.window->findChild<QAction*>("PutSaved")->trigger();
+        const auto found = [&]() -> ui::SaveWindow* {
+            for (ui::SaveWindow* s : w.window->saveWindows()->windows())
+                if (s->path() == save)
+                    return s;
+            return nullptr;
+        };
+        return QTest::qWaitFor([&] { return found() != nullptr; }) ? found() : nullptr;
+    }
 
 private slots:
     void initTestCase() { m_env = std::make_unique<UiEnvironment>(); }
 
     void putTheItemIntoASave()
     {
-        m_env->forgetSettings();
         WindowFixture w;
-        QCOMPARE(w.start(), app::StartResult::Shown);
-        itemfile::Load_ItemFile(w.ed(), w.example("Short Sword.itm", "sword.itm"));
+        QVERIFY(startWithSword(w));
         const QString save = w.path("single_0.sv");
         QVERIFY(SinglePlayerSave().writeTo(save));
+        const QByteArray before = readAll(save);
+        QCOMPARE(w.window->findChild<QAction*>("PutSaved")->text(), QStringLiteral("&Put Item into Saved Game..."));
 
-        auto* put = w.window->findChild<QAction*>("PutSaved");
-        QVERIFY(put);
-        QCOMPARE(put->text(), QStringLiteral("&Put Item into Saved Game..."));
-        NextDialog<QFileDialog> file([&](QFileDialog* d) { answerFileDialog(d, save); });
-        QString listTitle;
-        QStringList rows;
-        NextDialog<ui::SavedItemDialog> list([&](ui::SavedItemDialog* d) {
-            listTitle = d->windowTitle();
-            for (int i = 0; i < d->list()->count(); ++i)
-                rows << d->list()->item(i)->text();
-            d->list()->setCurrentRow(0);
-            d->accept();
-        });
-        // The confirmation is answered Yes, then the closing message is read.
-        QList<MessageSeen> boxes;
-        std::unique_ptr<NextDialog<QMessageBox>> closing;
-        NextDialog<QMessageBox> confirmation([&](QMessageBox* box) {
-            boxes.append(MessageSeen());
-            boxes.last().record(box);
-            closing = std::make_unique<NextDialog<QMessageBox>>([&](QMessageBox* last) {
-                boxes.append(MessageSeen());
-                boxes.last().record(last);
-                last->accept();
-            });
-            box->button(QMessageBox::Yes)->click();
-        });
-        put->trigger();
+        ui::SaveWindow* window = putFromTheMenu(w, save);
+        QVERIFY(window);
+        QVERIFY(window->waitsToPut());
+        // Lit: every cell of a free three-high column, none under an item;
+        // no body or belt slot takes a second sword.
+        const saveview::LitPlaces* lit = window->sheetView()->lit();
+        QVERIFY(lit);
+        QVERIFY(lit->cells.isTaken(4, 0) && lit->cells.isTaken(4, 2) && lit->cells.isTaken(9, 3));
+        QVERIFY(!lit->cells.isTaken(0, 0) && !lit->cells.isTaken(3, 2));
+        QVERIFY(lit->slotsLit.empty());
+        auto* put = window->findChild<QPushButton*>("PutEditorItem");
+        QTRY_VERIFY(put->hasFocus());
 
-        QCOMPARE(file.shown(), 1);
-        QCOMPARE(list.shown(), 1);
-        QCOMPARE(listTitle, QStringLiteral("Put Item into Saved Game"));
-        QCOMPARE(rows.first(), QStringLiteral("inventory@4,0    free"));
-        QCOMPARE(boxes.size(), 2);
-        QVERIFY(boxes[0].text.contains(save + ".bak"));
-        QCOMPARE(boxes[1].icon, QMessageBox::Information);
-        QCOMPARE(boxes[1].text, QStringLiteral("Put Short Sword at inventory/3.\nThe save as it was is in %1.bak.").arg(save));
+        const QString question = QStringLiteral(
+            "Put Short Sword into single_0.sv at inventory@4,0?\n\n%1\n\n"
+            "Close the game before you go on. In the game, use Load Game: New Game makes the hero's items anew.");
+        {
+            Answering no(QMessageBox::No);
+            QTest::keyClick(put, Qt::Key_Return);
+            QCOMPARE(no.next.shown(), 1);
+            QCOMPARE(no.seen.text, question.arg(QStringLiteral("The save is kept as it is now in %1.bak first.").arg(save)));
+        }
+        QCOMPARE(readAll(save), before);
+        QVERIFY(!QFile::exists(save + ".bak"));
+        QVERIFY(window->waitsToPut());
 
-        auto opened = saves::EditableSave::open(save);
-        QVERIFY(std::holds_alternative<saves::EditableSave>(opened));
-        QVERIFY(saves::findSlot(std::get<saves::EditableSave>(opened).contents(), "inventory/3"));
+        {
+            Answering yes(QMessageBox::Yes);
+            QTest::keyClick(put, Qt::Key_Return);
+            QCOMPARE(yes.next.shown(), 1);
+        }
+        const saves::SaveContents contents = contentsOf(save);
+        const saves::SavedItem* sword = saves::findSlot(contents, "inventory/3");
+        QVERIFY(sword);
+        QCOMPARE(saves::shownName(sword->record), QStringLiteral("Short Sword"));
+        QCOMPARE(sword->cells, std::optional(saves::CellRect{4, 0, 1, 3}));
+        const QString status = window->findChild<QLabel*>("Status")->text();
+        QVERIFY2(status.contains(QLatin1String("kept as single_0.sv.bak")), qPrintable(status));
+        // Put, the window waits no more.
+        QVERIFY(!window->waitsToPut());
+        QVERIFY(!window->sheetView()->lit());
+
+        // The next put keeps the backup made before the first.
+        {
+            Answering yes(QMessageBox::Yes);
+            put->click();
+            QCOMPARE(yes.next.shown(), 1);
+            QVERIFY2(yes.seen.text.contains(QStringLiteral("before this window's first change is kept in %1.bak.").arg(save)),
+                     qPrintable(yes.seen.text));
+        }
+        QVERIFY(saves::findSlot(contentsOf(save), "inventory/4"));
+        QVERIFY(!QFile::exists(save + ".1.bak"));
     }
 
-private:
-    std::unique_ptr<UiEnvironment> m_env;
+    // A save of the shareware version takes no item: its window says so at
+    // once, lights nothing, and the button gives the reason and writes nothing.
+    void aSaveThatTakesNoItem()
+    {
+        WindowFixture w;
+        QVERIFY(startWithSword(w));
+        SinglePlayerSave shareware;
+        shareware.shareware = true;
+        const QString spawn = w.path("spawn_0.sv");
+        QVERIFY(shareware.writeTo(spawn));
+        const QByteArray before = readAll(spawn);
+
+        ui::SaveWindow* window = putFromTheMenu(w, spawn);
+        QVERIFY(window);
+        QVERIFY(!window->sheetView()->lit());
+        const QString status = window->findChild<QLabel*>("Status")->text();
+        QVERIFY2(status.startsWith(QLatin1String("The editor's item has no place in this save: a save of the shareware version")),
+                 qPrintable(status));
+        {
+            Answering ok(QMessageBox::Ok);
+            window->findChild<QPushButton*>("PutEditorItem")->click();
+            QCOMPARE(ok.next.shown(), 1);
+            QCOMPARE(ok.seen.icon, QMessageBox::Warning);
+            QVERIFY2(ok.seen.text.contains(QLatin1String("shareware")), qPrintable(ok.seen.text));
+        }
+        QCOMPARE(readAll(spawn), before);
+    }
+
+    // A save of the original games keeps no whole records: the window tells
+    // that New Game would make the edited sword another item.
+    void warnsOfTheRemadeCopy()
+    {
+        WindowFixture w;
+        QVERIFY(startWithSword(w));
+        auto* damage = w.widget<QLineEdit>("MinDamage");
+        damage->setFocus();
+        QTest::keyClicks(damage, "7"); // more than the game gives a short sword
+        SinglePlayerSave original;
+        original.port = false;
+        const QString save = w.path("single_0.sv");
+        QVERIFY(original.writeTo(save));
+        ui::SaveWindow* window = putFromTheMenu(w, save);
+        QVERIFY(window);
+        {
+            Answering yes(QMessageBox::Yes);
+            window->putEditorItem();
+            QCOMPARE(yes.next.shown(), 1);
+        }
+        QVERIFY(saves::findSlot(contentsOf(save), "inventory/3"));
+        const QString status = window->findChild<QLabel*>("Status")->text();
+        QVERIFY2(status.contains(QLatin1String("New Game remakes the item from the hero file's packed copy as another item (")),
+                 qPrintable(status));
+    }
 };
 
 QTEST_MAIN(TestWindowPutSave)
