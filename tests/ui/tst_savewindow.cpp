@@ -18,6 +18,7 @@
 
 #include <QDragEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -93,6 +94,31 @@ private:
     std::vector<QMessageBox::StandardButton> m_buttons;
     std::list<NextDialog<QMessageBox>> m_next; // kept: a dialog's answer runs inside its own timer
 };
+
+// Opens the context menu at `at` as the right mouse button does and picks
+// the entry named `entry` from it; its entries, or none when no menu came.
+QStringList chooseFromMenu(QWidget* w, QPoint at, const QString& entry)
+{
+    QStringList entries;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll.stop();
+        for (QAction* a : menu->actions()) {
+            entries << a->text();
+            if (a->text() == entry)
+                menu->setActiveAction(a);
+        }
+        QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    poll.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &event);
+    return entries;
+}
 
 } // namespace
 
@@ -317,6 +343,67 @@ private slots:
         }
         QVERIFY(!saves::findSlot(contentsOf(path), QStringLiteral("belt/4")));
         QCOMPARE(window->sheet().itemAt(Spot::belt(4)), -1);
+    }
+
+    // Double-click and the context menu open an item in the editor, after
+    // the question that keeps the editor's changes; the menu's Delete asks
+    // first, and No keeps the item.
+    void doubleClickAndTheContextMenu()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w);
+        QVERIFY(window);
+        const QString path = window->path();
+        ui::SaveSheetView* sheet = window->sheetView();
+        const auto g = saveview::SheetGeometry::forHero();
+        const auto opened = [&](const QString& slot) { return QStringLiteral("Vandrel - [%1:%2]").arg(path, slot); };
+        const QPoint staff = g.cellsRect(Area::Inventory, {4, 0, 1, 3}).center();
+        const QPoint mana = g.slotRect(Area::Belt, 3).center();
+
+        QTest::mouseDClick(sheet, Qt::LeftButton, {}, staff);
+        QCOMPARE(w.window->windowTitle(), opened(QStringLiteral("inventory/2")));
+        // On an empty place: nothing to open, and no menu.
+        const QPoint empty = g.spotRect(Spot::cell(Area::Inventory, 0, 3)).center();
+        QTest::mouseDClick(sheet, Qt::LeftButton, {}, empty);
+        QCOMPARE(w.window->windowTitle(), opened(QStringLiteral("inventory/2")));
+        QCOMPARE(chooseFromMenu(sheet, empty, {}), QStringList());
+
+        // The staff edited in the editor: Cancel at the question keeps it there.
+        auto* damage = w.widget<QLineEdit>("MinDamage");
+        damage->setFocus();
+        QTest::keyClicks(damage, "7");
+        QCOMPARE(w.window->windowTitle(), opened(QStringLiteral("inventory/2")) + " *");
+        {
+            Answering cancel(QMessageBox::Cancel);
+            QCOMPARE(chooseFromMenu(sheet, mana, QStringLiteral("&Open in Editor")),
+                     (QStringList{QStringLiteral("&Open in Editor"), QStringLiteral("&Delete...")}));
+            QCOMPARE(cancel.answered(), 1);
+            QVERIFY(cancel.text.startsWith(QLatin1String("Save changes to")));
+        }
+        QCOMPARE(w.window->windowTitle(), opened(QStringLiteral("inventory/2")) + " *");
+        {
+            Answering discard(QMessageBox::Discard);
+            chooseFromMenu(sheet, mana, QStringLiteral("&Open in Editor"));
+            QCOMPARE(discard.answered(), 1);
+        }
+        QCOMPARE(w.window->windowTitle(), opened(QStringLiteral("belt/3")));
+
+        const QByteArray before = readAll(path);
+        {
+            Answering no(QMessageBox::No);
+            chooseFromMenu(sheet, mana, QStringLiteral("&Delete..."));
+            QCOMPARE(no.answered(), 1);
+            QCOMPARE(no.text, QStringLiteral("Take Potion of Mana (belt/3) out of the save?"));
+        }
+        QCOMPARE(readAll(path), before);
+        {
+            Answering yes(QMessageBox::Yes);
+            chooseFromMenu(sheet, mana, QStringLiteral("&Delete..."));
+            QCOMPARE(yes.answered(), 1);
+        }
+        QVERIFY(!saves::findSlot(contentsOf(path), QStringLiteral("belt/3")));
+        QVERIFY(saves::findSlot(contentsOf(path), QStringLiteral("belt/4")));
+        QCOMPARE(window->sheet().itemAt(Spot::belt(3)), -1);
     }
 
     void refusalsAndARunningGame()
