@@ -454,6 +454,42 @@ private slots:
         QCOMPARE(window->sheet().items().size(), std::size_t(21));
     }
 
+    // Waiting to put into a stash, the light follows the page in view;
+    // Escape puts it out, and the button puts the item on that page.
+    void waitingToPutFollowsTheStashPage()
+    {
+        m_env->forgetSettings();
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        itemfile::Load_ItemFile(w.ed(), w.example("Short Sword.itm", "sword.itm")); // 1 x 3
+        const QString path = w.path("stash.sv");
+        QVERIFY(scene::Stash().writeTo(path));
+        ui::SaveWindow* window = w.window->saveWindows()->open(path, true);
+        QVERIFY(window);
+        ui::SaveSheetView* sheet = window->sheetView();
+        QVERIFY(sheet->lit());
+        QVERIFY(!sheet->lit()->cells.isTaken(0, 0)); // the plate, on page 1
+        window->showPage(2);
+        QVERIFY(sheet->lit()->cells.isTaken(0, 0));
+        QVERIFY(!sheet->lit()->cells.isTaken(3, 3)); // the shield, on page 3
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->waitsToPut());
+        QVERIFY(!sheet->lit());
+        {
+            Answering yes(QMessageBox::Yes);
+            window->findChild<QPushButton*>("PutEditorItem")->click();
+            QCOMPARE(yes.answered(), 1);
+            QVERIFY2(yes.text.startsWith(QLatin1String("Put Short Sword into stash.sv at page 3 of the stash?")), qPrintable(yes.text));
+        }
+        const saves::SaveContents contents = contentsOf(path);
+        const auto sword = std::find_if(contents.items.begin(), contents.items.end(), [](const saves::SavedItem& item) {
+            return saves::shownName(item.record) == QLatin1String("Short Sword");
+        });
+        QVERIFY(sword != contents.items.end());
+        QCOMPARE(sword->page, 2);
+    }
+
     void keyboard()
     {
         WindowFixture w;
