@@ -82,17 +82,22 @@ void Open_SavedGame(Editor& ed, const QString& path)
     ed.prompts->showSavedGame(absolute, false);
 }
 
-void OpenSavedGame_Click(Editor& ed)
+QString askForSavedGame(Editor& ed)
 {
     if (!ed.prompts)
-        return;
+        return {};
     FileDialogRequest request;
     request.filter = QString::fromLatin1(SavedGameFilter);
-    request.filterIndex = 1;
     request.initialDir = firstExistingFolder(portSaveFolders());
     if (request.initialDir.isEmpty())
         request.initialDir = ed.s.SettingValues[data::LoadDirIndex];
     const QString path = ed.prompts->openFile(request).value_or(QString());
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+void OpenSavedGame_Click(Editor& ed)
+{
+    const QString path = askForSavedGame(ed);
     if (!path.isEmpty())
         Open_SavedGame(ed, path);
 }

@@ -23,6 +23,10 @@ QString savedGameOwner(const QString& path);
 // the one picked is loaded as the current item.
 void Open_SavedGame(Editor& ed, const QString& path);
 
+// A saved game chosen in a file dialog that starts in the port's save
+// folder, as an absolute path; empty when the user cancels.
+QString askForSavedGame(Editor& ed);
+
 // File > Open Saved Game: a saved game chosen in a file dialog, then opened
 // as above.
 void OpenSavedGame_Click(Editor& ed);
