@@ -9,6 +9,7 @@
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
 #include "support/FullDisk.h"
+#include "support/OpenedSave.h"
 #include "support/SinglePlayerSave.h"
 
 #include <QDir>
@@ -36,14 +37,6 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-EditableSave opened(const QString& path)
-{
-    auto r = EditableSave::open(path);
-    if (const ChangeResult* failure = std::get_if<ChangeResult>(&r))
-        qFatal("cannot open %s: %s", qPrintable(path), qPrintable(failure->message));
-    return std::get<EditableSave>(std::move(r));
 }
 
 Place place(const QString& text)
@@ -135,7 +128,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         const ChangeResult r = save.put(item, place(to), replace, NoGame);
         if (!refusal.isEmpty()) {
             QCOMPARE(r.status, ChangeResult::Status::Refused);
@@ -147,7 +140,7 @@ private slots:
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(r.slot, slot);
         // The save as read again from the disk holds the item there.
-        const SaveContents listed = opened(path).contents();
+        const SaveContents listed = openedSave(path).contents();
         const SavedItem* put = findSlot(listed, slot);
         QVERIFY(put);
         QCOMPARE(put->record, item);
@@ -177,7 +170,7 @@ private slots:
         const int size = fixture.size();
         const auto& at = hellfire ? GameFileBuilder::Hellfire : GameFileBuilder::Diablo;
 
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         const QByteArray gold = itemOf(base::Gold, size, 77, 250);
         ChangeResult r = save.put(gold, place("inventory"), false, NoGame);
         QVERIFY2(r.done(), qPrintable(r.message));
@@ -212,14 +205,14 @@ private slots:
         r = save.remove(place("inventory/1"), NoGame);
         QVERIFY2(r.done(), qPrintable(r.message));
         check(3, 250, {fixture.potion(), gold, fixture.bow()});
-        const SaveContents listed = opened(path).contents();
+        const SaveContents listed = openedSave(path).contents();
         QCOMPARE(findSlot(listed, "inventory/1")->cells, std::optional(CellRect{4, 0, 1, 1}));
         QCOMPARE(findSlot(listed, "inventory/3"), nullptr);
 
         r = save.remove(place("body/head"), NoGame);
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(innerFile(path, "hero").mid(124, 19).toHex(), QByteArray("000000000000ffff0000000000000000000000"));
-        QCOMPARE(findSlot(opened(path).contents(), "body/head"), nullptr);
+        QCOMPARE(findSlot(openedSave(path).contents(), "body/head"), nullptr);
     }
 
     void refusals_data()
@@ -253,7 +246,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        const ChangeResult r = opened(path).put(item, place("inventory"), false, NoGame);
+        const ChangeResult r = openedSave(path).put(item, place("inventory"), false, NoGame);
         QCOMPARE(r.status, ChangeResult::Status::Refused);
         QVERIFY2(r.message.contains(says), qPrintable(r.message));
         QVERIFY(!r.message.contains('\n'));
@@ -282,14 +275,14 @@ private slots:
         const QString spawn = dir.filePath("spawn_0.sv");
         QVERIFY(shareware.writeTo(spawn));
         const QByteArray spawnBefore = readFile(spawn);
-        EditableSave spawnSave = opened(spawn);
+        EditableSave spawnSave = openedSave(spawn);
         ChangeResult put = spawnSave.put(itemOf(base::Potion, 368, 40), place("belt"), false, NoGame);
         QCOMPARE(put.status, ChangeResult::Status::Refused);
         QVERIFY2(put.message.contains("shareware"), qPrintable(put.message));
         QVERIFY(spawnSave.freePlaces(itemOf(base::Potion, 368, 40)).empty());
         QCOMPARE(readFile(spawn), spawnBefore);
         QVERIFY(spawnSave.remove(place("belt/0"), NoGame).done());
-        put = opened(dir.filePath("stash_spawn.sv")).put(itemOf(base::Potion, 368, 41), place("stash"), false, NoGame);
+        put = openedSave(dir.filePath("stash_spawn.sv")).put(itemOf(base::Potion, 368, 41), place("stash"), false, NoGame);
         QCOMPARE(put.status, ChangeResult::Status::Refused);
         QVERIFY(!QFile::exists(dir.filePath("stash_spawn.sv")));
 
@@ -311,7 +304,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         ChangeResult r = save.put(m_save.beltPotion(), place("belt/0"), true, NoGame);
         QVERIFY(r.done() && !r.seedChanged);
         r = save.put(m_save.beltPotion(), place("belt"), false, NoGame);
@@ -319,7 +312,7 @@ private slots:
         const QByteArray copy = findSlot(save.contents(), "belt/1")->record;
         QVERIFY(copy.left(4) != m_save.beltPotion().left(4));
         QCOMPARE(copy.mid(4), m_save.beltPotion().mid(4));
-        QCOMPARE(findSlot(opened(path).contents(), "belt/1")->record, copy);
+        QCOMPARE(findSlot(openedSave(path).contents(), "belt/1")->record, copy);
     }
 
     // The first change of each session keeps the save under the first free
@@ -332,7 +325,7 @@ private slots:
         QVERIFY(SinglePlayerSave::writeBytes(path + ".bak", "an older backup"));
         const QByteArray original = readFile(path);
 
-        EditableSave first = opened(path);
+        EditableSave first = openedSave(path);
         ChangeResult r = first.put(m_save.potion(), place("belt"), false, NoGame);
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(r.backup, path + ".1.bak");
@@ -340,7 +333,7 @@ private slots:
         QCOMPARE(r.backup, path + ".1.bak");
         const QByteArray afterFirst = readFile(path);
 
-        r = opened(path).remove(place("belt/1"), NoGame);
+        r = openedSave(path).remove(place("belt/1"), NoGame);
         QCOMPARE(r.backup, path + ".2.bak");
         QCOMPARE(readFile(path + ".bak"), QByteArray("an older backup"));
         QCOMPARE(readFile(path + ".1.bak"), original);
@@ -353,7 +346,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         Safety running = gameNamed("devilutionx (process 4242)");
         ChangeResult r = save.put(m_save.potion(), place("belt"), false, running);
         QCOMPARE(r.status, ChangeResult::Status::Refused);
@@ -397,7 +390,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         SinglePlayerSave other;
         other.port = false;
         QVERIFY(other.writeTo(path));
@@ -428,7 +421,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         Safety safety = NoGame;
         safety.beforeReadBack = [&](const QString& temporary) {
             QFile f(damage == "save" ? path : temporary);
@@ -473,7 +466,7 @@ private slots:
         QVERIFY(m_save.archive().size() > 80 * 1024);
         if (readOnly)
             QVERIFY(disk.makeReadOnly());
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         const ChangeResult r = save.put(m_save.potion(), place("belt"), false, NoGame);
         QCOMPARE(r.status, ChangeResult::Status::Failed);
         QVERIFY2(r.message.contains(readOnly ? "Read-only" : "No space"), qPrintable(r.message));
@@ -487,7 +480,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("stash.sv");
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         QVERIFY(!save.exists());
         const QByteArray potion = itemOf(base::Potion, 368, 31);
         ChangeResult r = save.put(potion, place("stash"), false, NoGame);
@@ -509,7 +502,7 @@ private slots:
         const QString other = otherDir.filePath("stash.sv");
         QVERIFY(SinglePlayerSave::writeBytes(
             other, gameLayoutArchive({{"spstashitems", encodeInnerFile(full, SinglePlayerPassword)}})));
-        EditableSave filled = opened(other);
+        EditableSave filled = openedSave(other);
         QVERIFY(filled.put(potion, place("stash@0"), false, NoGame).message.contains("page 0 has no room"));
         QVERIFY(filled.put(itemOf(base::Gold, 368, 33, 5), place("stash"), false, NoGame).message.contains("gold"));
         r = filled.put(potion, place("stash"), false, NoGame);
@@ -531,7 +524,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        const EditableSave save = opened(path);
+        const EditableSave save = openedSave(path);
         QStringList names;
         for (const Place& p : save.freePlaces(itemOf(base::Buckler, 368, 40)))
             names << placeName(p);
@@ -578,7 +571,7 @@ private slots:
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
         const QByteArray before = readFile(path);
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         const SavedItem* moved = findSlot(save.contents(), from);
         const QByteArray record = moved ? moved->record : QByteArray();
 
@@ -591,7 +584,7 @@ private slots:
         }
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(r.slot, slot);
-        const SaveContents listed = opened(path).contents();
+        const SaveContents listed = openedSave(path).contents();
         QCOMPARE(findSlot(listed, slot)->record, record);
         QCOMPARE(findSlot(listed, slot)->cells, cells);
         QCOMPARE(listed.items.size(), save.contents().items.size());
@@ -620,7 +613,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("stash.sv");
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         const QByteArray bow = itemOf(base::ShortBow, 368, 51);
         const QByteArray potion = itemOf(base::Potion, 368, 52);
         const Place page3At55{Area::Stash, {}, 5, 5, 3};
@@ -653,7 +646,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        EditableSave save = opened(path);
+        EditableSave save = openedSave(path);
         QVERIFY(!save.changedOnDisk());
         QVERIFY(save.remove(place("belt/0"), NoGame).done());
         QVERIFY(!save.changedOnDisk()); // its own change

@@ -5,6 +5,7 @@
 // pages; and the file read again when it changes on disk.  Every change is
 // checked in the save itself, read back through the saves module.
 
+#include "support/OpenedSave.h"
 #include "support/PackedHero.h"
 #include "support/SaveScenes.h"
 #include "UiFixture.h"
@@ -33,14 +34,6 @@ using saveview::Spot;
 using saves::Area;
 
 namespace {
-
-saves::SaveContents contentsOf(const QString& path)
-{
-    auto opened = saves::EditableSave::open(path);
-    if (const auto* failure = std::get_if<saves::ChangeResult>(&opened))
-        qFatal("%s", qPrintable(failure->message));
-    return std::get<saves::EditableSave>(opened).contents();
-}
 
 // The point a drag holds an item of `size` at so that it lands with its
 // top-left cell on x, y.

@@ -7,6 +7,7 @@
 #include "UiFixture.h"
 #include "itemfile/Reader.h"
 #include "saves/SaveEditor.h"
+#include "support/OpenedSave.h"
 #include "support/SinglePlayerSave.h"
 #include "ui/SaveSheetView.h"
 #include "ui/SaveWindow.h"
@@ -19,14 +20,6 @@ using namespace vandrel;
 using namespace vandrel::test;
 
 namespace {
-
-saves::SaveContents contentsOf(const QString& path)
-{
-    auto opened = saves::EditableSave::open(path);
-    if (const auto* failure = std::get_if<saves::ChangeResult>(&opened))
-        qFatal("%s", qPrintable(failure->message));
-    return std::get<saves::EditableSave>(opened).contents();
-}
 
 // Answers the next message box with `button` and keeps what it said.
 struct Answering {
