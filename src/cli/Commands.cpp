@@ -3,6 +3,7 @@
 #include "app/SavedItem.h"
 #include "cli/Actions.h"
 #include "cli/DescriptionOutput.h"
+#include "cli/ExitStatus.h"
 #include "cli/FieldsJson.h"
 #include "cli/FieldsText.h"
 #include "cli/GenerationCommands.h"
@@ -22,10 +23,6 @@
 namespace vandrel::cli {
 
 namespace {
-
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 
 const char Usage[] =
     "usage: vandrel-item show [--dir DIR] [--json] FILE...\n"

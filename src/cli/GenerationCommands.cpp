@@ -2,6 +2,7 @@
 
 #include "app/RulesChoice.h"
 #include "app/SavedItem.h"
+#include "cli/ExitStatus.h"
 #include "files/DurableFile.h"
 #include "generate/Compare.h"
 #include "generate/SeedSearch.h"
@@ -27,10 +28,6 @@ namespace {
 
 using generate::Engine;
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-constexpr int ExitEdited = 4;
 
 const char RegenerateUsage[] =
     "usage: vandrel-item regenerate [--game diablo|hellfire] [--rules original|port] [--shareware]\n"

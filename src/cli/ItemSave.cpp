@@ -1,5 +1,6 @@
 #include "cli/ItemSave.h"
 
+#include "cli/ExitStatus.h"
 #include "cli/Voice.h"
 #include "itemfile/Formats.h"
 #include "itemfile/SaveChanges.h"
@@ -7,15 +8,6 @@
 #include "itemfile/Writer.h"
 
 namespace vandrel::cli {
-
-namespace {
-
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-constexpr int ExitDeclined = 3;
-
-} // namespace
 
 int saveItem(HeadlessSession& session, const QString& target, const ItemSaveOptions& options)
 {

@@ -3,6 +3,7 @@
 #include "app/GamePictures.h"
 #include "app/QSettingsStore.h"
 #include "app/SavedItem.h"
+#include "cli/ExitStatus.h"
 #include "cli/HeadlessSession.h"
 #include "cli/PngFile.h"
 #include "cli/Voice.h"
@@ -14,10 +15,6 @@
 namespace vandrel::cli {
 
 namespace {
-
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 
 const char Usage[] = "usage: vandrel-item picture [--dir DIR] [--game-data FOLDER] [--spell] FILE -o OUT.png\n";
 

@@ -4,6 +4,7 @@
 #include "app/PackedCopyCheck.h"
 #include "app/SavedItem.h"
 #include "bytes/ByteView.h"
+#include "cli/ExitStatus.h"
 #include "cli/HeadlessSession.h"
 #include "cli/Voice.h"
 #include "itemfile/Formats.h"
@@ -25,12 +26,6 @@
 namespace vandrel::cli {
 
 namespace {
-
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-constexpr int ExitRefused = 2;
-constexpr int ExitDeclined = 3;
 
 const char SaveUsage[] = "usage: vandrel-item save list [--json] SAVE\n"
                          "       vandrel-item save extract SAVE SLOT -o OUT\n"
