@@ -60,6 +60,30 @@ bool isGameName(std::string_view name)
     return false;
 }
 
+// Whether the command line may name a game the short name does not: Wine
+// shows the Windows program there and its own loader's name or a cut one
+// as the short name.  Every other process is told by its short name alone,
+// which spares two calls per process on every change.
+bool mayRunUnderAnotherName(std::string_view comm)
+{
+    auto lower = [](std::string_view text) {
+        std::string folded(text);
+        for (char& c : folded)
+            c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        return folded;
+    };
+    const std::string name = lower(comm);
+    constexpr std::size_t CutName = 15; // the kernel keeps no more of a name
+    return name.size() >= CutName || name.find("wine") != std::string::npos || name.find("preloader") != std::string::npos
+        || name.ends_with(".exe");
+}
+
+QString gameProcess(std::string_view name, std::string_view id)
+{
+    return QStringLiteral("%1 (process %2)")
+        .arg(QString::fromLocal8Bit(name.data(), qsizetype(name.size())), QString::fromLatin1(id.data(), qsizetype(id.size())));
+}
+
 } // namespace
 
 std::optional<QString> runningGame(const QString& processes)
@@ -76,24 +100,28 @@ std::optional<QString> runningGame(const QString& processes)
         const std::string_view id(entry->d_name);
         if (id.empty() || id.find_first_not_of("0123456789") != std::string_view::npos)
             continue;
-        // The process's own files belong to its user: the name file, opened
-        // anyway, tells whose it is without a look at the folder.
         char path[300];
         std::snprintf(path, sizeof path, "%s/comm", entry->d_name);
         const int commFile = ::openat(::dirfd(dir), path, O_RDONLY | O_CLOEXEC);
         if (commFile < 0)
             continue;
-        struct stat status {};
-        if (::fstat(commFile, &status) != 0 || status.st_uid != me) {
-            ::close(commFile);
-            continue;
-        }
         // The kernel cuts the name to 15 characters; the command line's first
         // word is whole.
         std::array<char, 64> commBuffer;
         std::array<char, 4096> commandBuffer;
         const std::string_view comm = trimmed(readSmall(commFile, commBuffer));
+        // Whose the process is matters only for a name worth a second look:
+        // its own files belong to its user.
+        const bool worthALook = isGameName(comm) || mayRunUnderAnotherName(comm);
+        struct stat status {};
+        const bool mine = worthALook && ::fstat(commFile, &status) == 0 && status.st_uid == me;
         ::close(commFile);
+        if (!mine)
+            continue;
+        if (isGameName(comm)) {
+            found = gameProcess(comm, id);
+            break;
+        }
         std::snprintf(path, sizeof path, "%s/cmdline", entry->d_name);
         const int commandFile = ::openat(::dirfd(dir), path, O_RDONLY | O_CLOEXEC);
         std::string_view command;
@@ -102,11 +130,8 @@ std::optional<QString> runningGame(const QString& processes)
             ::close(commandFile);
         }
         const std::string_view program = baseName(command.substr(0, command.find('\0')));
-        for (const std::string_view name : {comm, program})
-            if (!found && isGameName(name))
-                found = QStringLiteral("%1 (process %2)")
-                            .arg(QString::fromLocal8Bit(name.data(), qsizetype(name.size())),
-                                 QString::fromLatin1(id.data(), qsizetype(id.size())));
+        if (isGameName(program))
+            found = gameProcess(program, id);
     }
     ::closedir(dir);
     return found;

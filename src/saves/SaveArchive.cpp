@@ -426,8 +426,11 @@ std::optional<QString> checkRewrite(const SaveArchive& before, const QByteArray&
     auto read = SaveArchive::read(after);
     if (const QString* why = std::get_if<QString>(&read))
         return QStringLiteral("the written save does not read back: ") + *why;
-    const SaveArchive& written = std::get<SaveArchive>(read);
+    return checkRewrite(before, std::get<SaveArchive>(read), files);
+}
 
+std::optional<QString> checkRewrite(const SaveArchive& before, const SaveArchive& written, std::span<const InnerFile> files)
+{
     std::vector<bool> touched(layout::TableEntries, false);
     for (const InnerFile& f : files) {
         if (const auto block = before.blockOf(f.name))

@@ -115,5 +115,7 @@ private:
 // and every other file keeps its entries and its bytes.  Nothing when all of
 // that holds, else one line saying what does not.
 std::optional<QString> checkRewrite(const SaveArchive& before, const QByteArray& after, std::span<const InnerFile> files);
+// The same for a written copy already read.
+std::optional<QString> checkRewrite(const SaveArchive& before, const SaveArchive& written, std::span<const InnerFile> files);
 
 } // namespace vandrel::saves

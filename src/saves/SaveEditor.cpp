@@ -2,6 +2,7 @@
 
 #include "bytes/ByteView.h"
 #include "files/DurableFile.h"
+#include "files/FileCompare.h"
 #include "saves/ItemRules.h"
 #include "saves/RunningGame.h"
 #include "saves/SaveBackup.h"
@@ -147,6 +148,7 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
         return save;
     }
 
+    save.m_stamp = files::stampOf(path);
     auto bytes = readWhole(path);
     if (const QString* why = std::get_if<QString>(&bytes))
         return failed(*why);
@@ -648,25 +650,7 @@ std::variant<bool, QString> EditableSave::unchangedOnDisk() const
 {
     if (!m_exists)
         return !QFileInfo::exists(m_path);
-    // Compared piece by piece as it is read: every change asks twice, and a
-    // copy of the whole save each time would cost more than the comparison.
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return f.errorString();
-    if (f.size() != m_snapshot.size())
-        return false;
-    std::array<char, 64 * 1024> piece;
-    qint64 at = 0;
-    for (;;) {
-        const qint64 n = f.read(piece.data(), qint64(piece.size()));
-        if (n < 0)
-            return f.errorString();
-        if (n == 0)
-            return at == m_snapshot.size();
-        if (n > m_snapshot.size() - at || std::memcmp(piece.data(), m_snapshot.constData() + at, std::size_t(n)) != 0)
-            return false;
-        at += n;
-    }
+    return files::fileHolds(m_path, m_snapshot);
 }
 
 bool EditableSave::changedOnDisk() const
@@ -687,7 +671,10 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
     }
     const QString changedOnDisk = QStringLiteral("the save changed on disk since it was read; nothing was written");
     auto unchanged = [this] { return unchangedOnDisk(); };
-    {
+    // A quick look first, to refuse before any work: the file system's
+    // stamp as it was when the save was read lets the bytes wait for the
+    // comparison just before the new save takes the old one's place.
+    if (!m_exists || !m_stamp || files::stampOf(m_path) != m_stamp) {
         const auto same = unchanged();
         if (const QString* why = std::get_if<QString>(&same))
             return failed(*why);
@@ -718,27 +705,21 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
             return failed(made.error);
     }
 
-    bool changedUnderneath = false;
-    auto readBack = [&](const std::filesystem::path& temporary) -> std::optional<QString> {
-        const QString temporaryPath = QFile::decodeName(temporary.c_str());
-        if (safety.beforeReadBack)
-            safety.beforeReadBack(temporaryPath);
-        auto written = readWhole(temporaryPath);
-        if (const QString* why = std::get_if<QString>(&written))
-            return QStringLiteral("cannot read the written save back: ") + *why;
-        const QByteArray& back = std::get<QByteArray>(written);
-        if (m_exists) {
-            if (const auto problem = checkRewrite(*m_archive, back, files))
-                return problem;
-        }
+    // The written copy read back with our own reader: every file written
+    // decodes, the item is in its slot, and (for a rewrite) every other
+    // file is byte for byte as it was.
+    auto check = [&](const QByteArray& back) -> std::variant<SaveArchive, QString> {
         auto archive = SaveArchive::read(back);
         if (const QString* why = std::get_if<QString>(&archive))
             return QStringLiteral("the written save does not read back: ") + *why;
-        // Every file written decodes, and the item is in its slot, as read
-        // from the written copy.
+        const SaveArchive& written = std::get<SaveArchive>(archive);
+        if (m_exists) {
+            if (const auto problem = checkRewrite(*m_archive, written, files))
+                return *problem;
+        }
         std::optional<QByteArray> itemsFile;
         for (const InnerFile& f : files) {
-            const auto stored = std::get<SaveArchive>(archive).readRaw(f.name);
+            const auto stored = written.readRaw(f.name);
             const QByteArray* content = std::get_if<QByteArray>(&stored);
             auto decoded = content ? decodeInnerFile(*content, m_password) : std::variant<QByteArray, DecodeFailure>();
             if (!content || !std::holds_alternative<QByteArray>(decoded))
@@ -753,8 +734,36 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
             if (!item || item->record != *placed)
                 return QStringLiteral("the written save does not hold the item in %1").arg(slot);
         }
-        const auto same = unchanged();
-        if (!std::holds_alternative<bool>(same) || !std::get<bool>(same)) {
+        return archive;
+    };
+
+    bool changedUnderneath = false;
+    std::optional<SaveArchive> written;
+    auto readBack = [&](const std::filesystem::path& temporary) -> std::optional<QString> {
+        const QString temporaryPath = QFile::decodeName(temporary.c_str());
+        if (safety.beforeReadBack)
+            safety.beforeReadBack(temporaryPath);
+        // Compared with the bytes meant as it is read, so that the checks
+        // above run on what the file holds without a second copy of the
+        // save; a copy that differs is read whole to say what differs.
+        const auto same = files::fileHolds(temporaryPath, bytes);
+        if (const QString* why = std::get_if<QString>(&same))
+            return QStringLiteral("cannot read the written save back: ") + *why;
+        QByteArray back = bytes;
+        if (!std::get<bool>(same)) {
+            auto whole = readWhole(temporaryPath);
+            if (const QString* why = std::get_if<QString>(&whole))
+                return QStringLiteral("cannot read the written save back: ") + *why;
+            back = std::get<QByteArray>(std::move(whole));
+        }
+        auto checked = check(back);
+        if (const QString* why = std::get_if<QString>(&checked))
+            return *why;
+        if (!std::get<bool>(same))
+            return QStringLiteral("the written save differs from the save meant");
+        written = std::get<SaveArchive>(std::move(checked));
+        const auto unchangedNow = unchanged();
+        if (!std::holds_alternative<bool>(unchangedNow) || !std::get<bool>(unchangedNow)) {
             changedUnderneath = true;
             return changedOnDisk;
         }
@@ -766,7 +775,8 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
     }
 
     m_snapshot = bytes;
-    m_archive = std::get<SaveArchive>(SaveArchive::read(bytes));
+    m_archive = std::move(written);
+    m_stamp = files::stampOf(m_path);
     m_exists = true;
     if (!made.path.isEmpty())
         m_backup = made.path;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileCompare.h"
 #include "saves/GameFile.h"
 #include "saves/HeroFile.h"
 #include "saves/HeroItemsFile.h"
@@ -137,6 +138,7 @@ private:
     bool m_shareware = false;
     std::string_view m_password;
     QByteArray m_snapshot; // the file as read, to see whether it changed since
+    std::optional<files::FileStamp> m_stamp; // as the file system gave it then
     std::optional<SaveArchive> m_archive;
     std::optional<GameFile> m_game;
     std::optional<HeroFile> m_hero;

@@ -369,6 +369,8 @@ private slots:
                                              << QByteArray("C:\\GOG Games\\Diablo\\HELLFIRE.EXE\0", 34)
                                              << "HELLFIRE.EXE (process 321)";
         QTest::newRow("Diablo, short name") << QByteArray("Diablo.exe\n") << QByteArray() << "Diablo.exe (process 321)";
+        QTest::newRow("a name the kernel cut") << QByteArray("hellfire-launch\n")
+                                               << QByteArray("/opt/hellfire/hellfire.exe\0", 27) << "hellfire.exe (process 321)";
         QTest::newRow("another program") << QByteArray("diablo-tool\n") << QByteArray("/bin/diablo.exe.sh\0", 19) << "";
     }
     void runningGames()
