@@ -3,6 +3,7 @@
 // placed, the archive rebuilt, the backup kept, the new save written,
 // flushed, read back and renamed over the old one.
 
+#include "saves/ProcessMemory.h"
 #include "saves/SaveEditor.h"
 #include "support/SinglePlayerSave.h"
 
@@ -99,6 +100,8 @@ BENCHMARK(DurableCopyFloor)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // As the programs do: the figures are theirs.
+    vandrel::saves::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

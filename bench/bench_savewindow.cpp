@@ -1,6 +1,7 @@
 // A saved game opened as its window opens it, against the floor: the
 // archive opened and its `game` file decoded, nothing more.
 
+#include "saves/ProcessMemory.h"
 #include "saves/SaveCodec.h"
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
@@ -68,4 +69,12 @@ BENCHMARK(SaveOpenFloor)->Arg(0)->Arg(56 << 10)->Arg(256 << 10)->Unit(benchmark:
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the programs do: the figures are theirs.
+    vandrel::saves::keepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

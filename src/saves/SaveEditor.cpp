@@ -153,6 +153,8 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
     if (const QString* why = std::get_if<QString>(&bytes))
         return failed(*why);
     save.m_snapshot = std::get<QByteArray>(std::move(bytes));
+    // Tables that do not fit the file refuse the whole save at once, even
+    // though only a change writes through them.
     auto archive = SaveArchive::read(save.m_snapshot);
     if (const QString* why = std::get_if<QString>(&archive))
         return failed(*why);
@@ -205,20 +207,33 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
         return failed(*why);
     save.m_hero = std::get<HeroFile>(std::move(heroFile));
 
-    auto heroItems = readInner(files, "heroitems", {save.m_password});
+    // Only a change needs the port's copy of the items: it is taken now, as
+    // the save is now, and decoded by the first change.
+    const InnerFiles::Read heroItems = files.read("heroitems");
     if (const QString* why = std::get_if<QString>(&heroItems))
         return failed(*why);
-    if (const auto& decoded = std::get<std::optional<Decoded>>(heroItems)) {
-        auto parsed = HeroItemsFile::read(decoded->plain);
-        if (const QString* why = std::get_if<QString>(&parsed))
-            return failed(*why);
-        if (std::get<HeroItemsFile>(parsed).hellfire() != save.m_game->hellfire())
-            return failed(QStringLiteral("the heroitems file holds %1 items in a %2 save")
-                              .arg(gameName(!save.m_game->hellfire()), gameName(save.m_game->hellfire())));
-        save.m_heroItems = std::get<HeroItemsFile>(std::move(parsed));
-    }
+    if (const QByteArray* encoded = std::get_if<QByteArray>(&heroItems))
+        save.m_heroItemsEncoded = *encoded;
     save.m_contents = save.listing(save.copies());
     return save;
+}
+
+std::optional<QString> EditableSave::readForChange()
+{
+    if (m_heroItemsEncoded) {
+        auto decoded = decodeAny(*m_heroItemsEncoded, "heroitems", {m_password});
+        if (const QString* why = std::get_if<QString>(&decoded))
+            return *why;
+        auto parsed = HeroItemsFile::read(std::get<Decoded>(decoded).plain);
+        if (const QString* why = std::get_if<QString>(&parsed))
+            return *why;
+        if (std::get<HeroItemsFile>(parsed).hellfire() != m_game->hellfire())
+            return QStringLiteral("the heroitems file holds %1 items in a %2 save")
+                .arg(gameName(!m_game->hellfire()), gameName(m_game->hellfire()));
+        m_heroItems = std::get<HeroItemsFile>(std::move(parsed));
+        m_heroItemsEncoded.reset();
+    }
+    return std::nullopt;
 }
 
 bool EditableSave::hellfire() const { return m_stash ? m_stash->hellfire() : m_game->hellfire(); }
@@ -481,6 +496,8 @@ std::variant<EditableSave::Spot, QString> EditableSave::resolveStash(QByteArrayV
 
 ChangeResult EditableSave::put(QByteArray record, const Place& place, bool replace, const Safety& safety)
 {
+    if (const auto why = readForChange())
+        return failed(*why);
     auto resolved = resolve(record, place, replace);
     if (const QString* why = std::get_if<QString>(&resolved))
         return refused(*why);
@@ -516,6 +533,8 @@ ChangeResult EditableSave::remove(const Place& slot, const Safety& safety)
 {
     if (!slot.index)
         return refused(QStringLiteral("%1 is not an item's slot").arg(placeName(slot)));
+    if (const auto why = readForChange())
+        return failed(*why);
     Copies c = copies();
     if (const auto why = takeOut(c, slot))
         return refused(*why);
@@ -530,6 +549,8 @@ ChangeResult EditableSave::move(const Place& from, const Place& to, const Safety
     if (!item)
         return refused(QStringLiteral("%1 holds no item").arg(slotName(from.area, *from.index)));
     const QByteArray record = item->record;
+    if (const auto why = readForChange())
+        return failed(*why);
     Copies c = copies();
     if (const auto why = takeOut(c, from))
         return refused(*why);

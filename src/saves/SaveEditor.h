@@ -70,7 +70,7 @@ public:
     bool shareware() const;
     int recordSize() const { return hellfire() ? 372 : 368; }
     // The port writes `heroitems` and keeps its flags in the packed items.
-    bool isPortSave() const { return m_heroItems.has_value(); }
+    bool isPortSave() const { return m_heroItems.has_value() || m_heroItemsEncoded.has_value(); }
 
     // Every item with its slot; inventory and stash items with their cells.
     const SaveContents& contents() const { return m_contents; }
@@ -127,6 +127,9 @@ private:
     void placeIn(Copies& c, const QByteArray& record, const Spot& spot) const;
     std::optional<QString> takeOut(Copies& c, const Place& slot) const;
     std::variant<bool, QString> unchangedOnDisk() const;
+    // What only a change needs, the port's `heroitems`, decoded from the
+    // save as it was opened: opening stays about as cheap as listing.
+    std::optional<QString> readForChange();
     SaveContents listing(const Copies& c) const;
     // Writes the changed files.  `placed` is the record the read-back must
     // find in `slot`.
@@ -143,6 +146,7 @@ private:
     std::optional<GameFile> m_game;
     std::optional<HeroFile> m_hero;
     std::optional<HeroItemsFile> m_heroItems;
+    std::optional<QByteArray> m_heroItemsEncoded; // as stored, until the first change decodes it
     std::optional<StashFile> m_stash;
     SaveContents m_contents;
     QString m_backup; // made by the first change of this session

@@ -1,5 +1,6 @@
 #include "ui/Program.h"
 
+#include "saves/ProcessMemory.h"
 #include "ui/Appearance.h"
 #include "ui/Display.h"
 #include "ui/MainWindow.h"
@@ -12,6 +13,7 @@ namespace vandrel::ui {
 
 int Main(int argc, char** argv)
 {
+    saves::keepFreedMemoryForReuse();
     if (const QString missing = missingDisplay(); !missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(missing));
         return 2;

@@ -295,6 +295,24 @@ private slots:
         QCOMPARE(std::get<ChangeResult>(r).status, ChangeResult::Status::Failed);
         QVERIFY(std::get<ChangeResult>(r).message.contains("points outside"));
         QCOMPARE(readFile(bad), damaged);
+
+        // The port's copy of the items is decoded by the first change: a
+        // damaged one leaves the save readable, and the change fails with
+        // nothing written.
+        const QString brokenCopy = dir.filePath("single_3.sv");
+        QVERIFY(SinglePlayerSave::writeBytes(
+            brokenCopy, gameLayoutArchive({{"hero", encodeInnerFile(m_save.hero(), SinglePlayerPassword)},
+                                           {"game", encodeInnerFile(m_save.game(), SinglePlayerPassword)},
+                                           {"heroitems", encodeInnerFile(m_save.heroItems(), SharewareSinglePlayerPassword)}})));
+        const QByteArray brokenBefore = readFile(brokenCopy);
+        EditableSave readable = openedSave(brokenCopy);
+        QVERIFY(readable.isPortSave());
+        QVERIFY(!readable.contents().items.empty());
+        const ChangeResult fails = readable.put(m_save.potion(), place("belt"), false, NoGame);
+        QCOMPARE(fails.status, ChangeResult::Status::Failed);
+        QVERIFY2(fails.message.contains("heroitems"), qPrintable(fails.message));
+        QCOMPARE(readFile(brokenCopy), brokenBefore);
+        QCOMPARE(filesIn(dir.path()).filter("single_3").size(), 1);
     }
 
     // The games destroy an item they find twice: a copy of an item in the
