@@ -4,6 +4,7 @@
 // flushed, read back and renamed over the old one.
 
 #include "saves/ProcessMemory.h"
+#include "saves/RunningGame.h"
 #include "saves/SaveEditor.h"
 #include "support/SinglePlayerSave.h"
 
@@ -95,6 +96,15 @@ void DurableCopyFloor(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(DurableCopyFloor)->Unit(benchmark::kMicrosecond);
+
+// The look for a running game every change makes: this user's processes
+// by name, read from the system's process folder.
+void RunningGameScan(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(saves::runningGame());
+}
+BENCHMARK(RunningGameScan)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
