@@ -117,16 +117,23 @@ std::optional<QString> writeDurably(const fs::path& path, QByteArrayView bytes, 
     };
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
         return fail(errno, true);
-    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0)
+    if (!writeAll(fd, bytes))
         return fail(errno, true);
-    if (::close(fd) != 0)
-        return fail(errno, false);
     if (check) {
+        // The disk writes while the copy is checked; the flush below then
+        // waits only for what is left.  The check reads what the file holds
+        // either way: the copy the system keeps of it.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         if (std::optional<QString> refused = check(temporary)) {
+            ::close(fd);
             ::unlink(temporary.c_str());
             return refused;
         }
     }
+    if (::fdatasync(fd) != 0)
+        return fail(errno, true);
+    if (::close(fd) != 0)
+        return fail(errno, false);
     if (::rename(temporary.c_str(), target->c_str()) != 0)
         return fail(errno, false);
     flushFolder(folder);
