@@ -1,6 +1,7 @@
 #include "saves/SaveCodec.h"
 
 #include "bytes/ByteView.h"
+#include "saves/LittleEndianWord.h"
 
 #include <algorithm>
 #include <array>
@@ -23,21 +24,13 @@ constexpr std::array<std::uint8_t, Block> KeyConstant = {
     0xb7, 0x48, 0x1a, 0x85, 0x4d, 0xc8, 0x0d, 0x90, 0xc6, 0xd5, 0xca, 0xf4, 0x07, 0x06, 0x95, 0xb5,
 };
 
-void putWord(std::uint8_t* p, std::uint32_t v)
+// Writes a block XORed with five words laid out little-endian and repeated
+// over its 64 bytes, from word `first` on; `to` may be `from`.  The mask for
+// one block is the hash state before the block.
+void applyMask(std::uint8_t* to, const std::uint8_t* from, const XSha1::Digest& words, int first = 0)
 {
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-    p[2] = std::uint8_t(v >> 16);
-    p[3] = std::uint8_t(v >> 24);
-}
-
-// XORs a block with five words laid out little-endian and repeated over its
-// 64 bytes, from word `first` on.  The mask for one block is the hash state
-// before the block.
-void applyMask(std::uint8_t* block, const XSha1::Digest& words, int first = 0)
-{
-    for (int i = 0; i < Block; ++i)
-        block[i] ^= std::uint8_t(words[(i / 4 + first) % 5] >> 8 * (i % 4));
+    for (int i = 0; i < Block / 4; ++i)
+        storeLittleEndian(to + 4 * i, loadLittleEndian(from + 4 * i) ^ words[(i + first) % 5]);
 }
 
 } // namespace
@@ -51,7 +44,7 @@ XSha1::Digest codecStart(std::string_view password)
     passwordHash.absorb(block.data());
 
     std::array<std::uint8_t, Block> key = KeyConstant;
-    applyMask(key.data(), passwordHash.state(), 3);
+    applyMask(key.data(), key.data(), passwordHash.state(), 3);
     XSha1 keyHash;
     keyHash.absorb(key.data());
     return keyHash.state();
@@ -63,23 +56,34 @@ namespace vandrel::saves {
 
 QByteArray encodeInnerFile(QByteArrayView plain, std::string_view password)
 {
-    const qsizetype blocks = (plain.size() + Block - 1) / Block;
-    QByteArray out(blocks * Block + FooterSize, '\0');
+    const qsizetype whole = plain.size() / Block;
+    const qsizetype rest = plain.size() % Block;
+    const qsizetype blocks = whole + (rest != 0);
+    QByteArray out(blocks * Block + FooterSize, Qt::Uninitialized);
     auto* dst = reinterpret_cast<std::uint8_t*>(out.data());
+    const auto* src = reinterpret_cast<const std::uint8_t*>(plain.data());
     XSha1 hash(codecStart(password));
-    for (qsizetype b = 0; b < blocks; ++b) {
-        std::array<std::uint8_t, Block> chunk{};
-        const qsizetype take = std::min<qsizetype>(Block, plain.size() - b * Block);
-        std::memcpy(chunk.data(), plain.data() + b * Block, size_t(take));
+    // The games hash the plain text, and mask each block with the state
+    // before it.
+    const auto encodeBlock = [&](std::uint8_t* to, const std::uint8_t* from) {
         const XSha1::Digest mask = hash.state();
-        hash.absorb(chunk.data()); // the games hash the plain text
-        applyMask(chunk.data(), mask);
-        std::memcpy(dst + b * Block, chunk.data(), Block);
+        hash.absorb(from);
+        applyMask(to, from, mask);
+    };
+    for (qsizetype b = 0; b < whole; ++b)
+        encodeBlock(dst + b * Block, src + b * Block);
+    if (rest != 0) {
+        // The last block is padded with zeros, hashed and masked as well.
+        std::array<std::uint8_t, Block> last{};
+        std::memcpy(last.data(), src + whole * Block, std::size_t(rest));
+        encodeBlock(dst + whole * Block, last.data());
     }
     std::uint8_t* footer = dst + blocks * Block;
-    putWord(footer, hash.state()[0]);
+    storeLittleEndian(footer, hash.state()[0]);
     footer[4] = 0;
     footer[5] = std::uint8_t(plain.size() - (blocks - 1) * Block);
+    footer[6] = 0;
+    footer[7] = 0;
     return out;
 }
 
@@ -108,14 +112,13 @@ std::variant<QByteArray, DecodeFailure> decodeInnerFile(QByteArrayView encoded, 
     if (last < 1 || last > Block)
         return DecodeFailure::BadLastLength;
 
-    QByteArray plain(blocks * Block, '\0');
+    QByteArray plain(blocks * Block, Qt::Uninitialized);
     auto* dst = reinterpret_cast<std::uint8_t*>(plain.data());
     XSha1 hash(codecStart(password));
     for (qsizetype b = 0; b < blocks; ++b) {
-        std::uint8_t* chunk = dst + b * Block;
-        std::memcpy(chunk, src + b * Block, Block);
-        applyMask(chunk, hash.state());
-        hash.absorb(chunk);
+        std::uint8_t* block = dst + b * Block;
+        applyMask(block, src + b * Block, hash.state());
+        hash.absorb(block);
     }
     if (bytes::ByteView(footer, FooterSize).u32(0) != hash.state()[0])
         return DecodeFailure::WrongChecksum;

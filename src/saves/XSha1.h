@@ -18,7 +18,7 @@ public:
     XSha1();                              // the standard starting words
     explicit XSha1(const Digest& start);  // carries on from a state
 
-    // Absorbs exactly one 64-byte block.
+    // Absorbs exactly one 64-byte block; it need not be aligned.
     void absorb(const std::uint8_t* block);
 
     const Digest& state() const { return m_h; }
@@ -29,7 +29,11 @@ private:
 
 // The games rotate with a signed shift: when the top bit is set, the bits
 // that should wrap round come in as ones instead, so the upper 32 - n bits
-// of the result are all ones.
-std::uint32_t smearRotate(std::uint32_t x, int n);
+// of the result are all ones.  The arithmetic right shift does exactly that
+// without a branch.  n is 1..31.
+constexpr std::uint32_t smearRotate(std::uint32_t x, int n)
+{
+    return (x << n) | std::uint32_t(std::int32_t(x) >> (32 - n));
+}
 
 } // namespace vandrel::saves
