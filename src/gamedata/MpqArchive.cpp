@@ -159,6 +159,17 @@ bool MpqArchive::hasFile(std::string_view name) const
 
 std::variant<MpqBytes, MpqError> MpqArchive::read(std::string_view name, std::size_t maxSize) const
 {
+    MpqBytes bytes;
+    if (auto error = readInto(name, maxSize, [&](std::size_t size) {
+            bytes.resize(size);
+            return bytes.data();
+        }))
+        return std::move(*error);
+    return bytes;
+}
+
+std::optional<MpqError> MpqArchive::readInto(std::string_view name, std::size_t maxSize, const Room& room) const
+{
     const auto normal = archiveName(name);
     if (!normal)
         return fileError(MpqFailure::NoSuchFile, m_path, name.substr(0, 80), "not a file name");
@@ -184,13 +195,13 @@ std::variant<MpqBytes, MpqError> MpqArchive::read(std::string_view name, std::si
         return fileError(MpqFailure::TooLarge, m_path, *normal,
                          "larger than the " + std::to_string(maxSize) + " bytes such a file may have");
 
-    MpqBytes bytes(size);
+    std::uint8_t* to = room(size);
     if (size == 0)
-        return bytes;
+        return std::nullopt;
     DWORD got = 0;
-    if (!SFileReadFile(file, bytes.data(), size, &got, nullptr) || got != size)
+    if (!SFileReadFile(file, to, size, &got, nullptr) || got != size)
         return fileError(MpqFailure::Damaged, m_path, *normal, describe(GetLastError()));
-    return bytes;
+    return std::nullopt;
 }
 
 std::optional<std::string> writeMpqArchive(const std::filesystem::path& path, const std::vector<MpqEntry>& entries)

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -52,6 +54,13 @@ public:
     // well as '\', and letter case does not matter.
     bool hasFile(std::string_view name) const;
     std::variant<MpqBytes, MpqError> read(std::string_view name, std::size_t maxSize = DefaultMaxFileSize) const;
+
+    // Reads into the caller's own storage, so that the bytes are neither
+    // cleared first nor copied afterwards.  `room` is called once, with the
+    // file's size once that has passed the cap, and returns where that many
+    // bytes go; after an error they are not to be used.
+    using Room = std::function<std::uint8_t*(std::size_t size)>;
+    std::optional<MpqError> readInto(std::string_view name, std::size_t maxSize, const Room& room) const;
 
 private:
     MpqArchive(std::filesystem::path path, void* handle) : m_path(std::move(path)), m_handle(handle) {}

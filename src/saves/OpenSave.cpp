@@ -21,14 +21,18 @@ public:
 
     Read read(const char* name) const override
     {
-        auto bytes = m_archive->read(name, MaxInnerFileSize);
-        if (const auto* error = std::get_if<gamedata::MpqError>(&bytes)) {
+        QByteArray bytes;
+        // Left uninitialised: every byte is read into it, or it is dropped.
+        const auto error = m_archive->readInto(name, MaxInnerFileSize, [&](std::size_t size) {
+            bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+            return reinterpret_cast<std::uint8_t*>(bytes.data());
+        });
+        if (error) {
             if (error->failure == gamedata::MpqFailure::NoSuchFile)
                 return Missing{};
             return QString::fromStdString(error->message);
         }
-        const auto& data = std::get<gamedata::MpqBytes>(bytes);
-        return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+        return bytes;
     }
 
 private:
