@@ -3,7 +3,6 @@
 #include "bytes/ByteView.h"
 #include "saves/LittleEndianWord.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
