@@ -370,6 +370,15 @@ private slots:
         QCOMPARE(r.status, ChangeResult::Status::Refused);
         QVERIFY2(r.message.startsWith("devilutionx (process 4242) is running"), qPrintable(r.message));
         QCOMPARE(filesIn(dir.path()), QStringList{"single_0.sv"});
+        QCOMPARE(readFile(path), m_save.archive());
+        // Its refusal comes before any other answer, here a save changed underneath.
+        SinglePlayerSave other;
+        other.port = false;
+        QVERIFY(other.writeTo(path));
+        r = save.put(m_save.potion(), place("belt"), false, running);
+        QVERIFY2(r.message.startsWith("devilutionx (process 4242) is running"), qPrintable(r.message));
+        QCOMPARE(readFile(path), other.archive());
+        QVERIFY(m_save.writeTo(path));
         running.force = true;
         QVERIFY(save.put(m_save.potion(), place("belt"), false, running).done());
     }
