@@ -9,8 +9,8 @@ namespace {
 // One round, with the words renamed by the caller instead of moved: the
 // sum lands in e, which the next round calls a.
 template <typename Mix>
-[[gnu::always_inline]] inline void oneRound(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d, std::uint32_t& e, Mix mix,
-                  std::uint32_t kw)
+[[gnu::always_inline]] inline void oneRound(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
+                                            std::uint32_t& e, Mix mix, std::uint32_t kw)
 {
     e += smearRotate(a, 5) + mix(b, c, d) + kw;
     b = smearRotate(b, 30);
@@ -20,8 +20,8 @@ template <typename Mix>
 // that the words come back to their names.  Forced inline: left to itself
 // GCC keeps the twice-used parity rounds out of line, a tenth slower.
 template <typename Mix>
-[[gnu::always_inline]] inline void twentyRounds(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d, std::uint32_t& e,
-                         const std::uint32_t* w, Mix mix, std::uint32_t k)
+[[gnu::always_inline]] inline void twentyRounds(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d,
+                                                std::uint32_t& e, const std::uint32_t* w, Mix mix, std::uint32_t k)
 {
     for (int t = 0; t < 20; t += 5) {
         oneRound(a, b, c, d, e, mix, k + w[t]);
