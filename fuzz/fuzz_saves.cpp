@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkListing(parseGameFile(input));
     for (const bool hellfire : {false, true}) {
-        const auto stash = parseStashFile(input, hellfire);
+        // A shareware stash's listing renumbers what it holds, whatever numbers a stranger wrote.
+        const auto stash = parseStashFile(input, hellfire, !input.isEmpty() && (input.back() & 1));
         checkListing(stash, std::holds_alternative<SaveContents>(stash) ? statedStashItems(input) : std::nullopt);
     }
 

@@ -10,6 +10,7 @@
 #include "itemfile/Reader.h"
 #include "itemfile/RecordCodec.h"
 #include "itemfile/Writer.h"
+#include "saves/ItemNumbering.h"
 #include "saves/SavedGame.h"
 
 #include <QFile>
@@ -203,6 +204,27 @@ QString outcomeWords(generate::Outcome outcome)
     return QString();
 }
 
+// A packed item goes between the numbering of the item files and that of
+// the hero file of a save under the rules: the shareware version's is its own.
+saves::SaveNumbering numberingOf(const generate::Rules& rules) { return {rules.hellfire(), rules.shareware}; }
+
+generate::PackedItem fromHeroFile(generate::PackedItem packed, const generate::Rules& rules)
+{
+    // Numbers past any table stay past them (and short of the empty mark).
+    if (packed.baseIndex != generate::PackedItem::EmptySlot)
+        packed.baseIndex = std::uint16_t(std::min(saves::itemFileIndex(packed.baseIndex, numberingOf(rules)),
+                                                  int(generate::PackedItem::EmptySlot) - 1));
+    return packed;
+}
+
+generate::PackedItem asInHeroFile(generate::PackedItem packed, const generate::Rules& rules)
+{
+    const auto saved = saves::savedIndex(packed.baseIndex, numberingOf(rules));
+    if (const int* index = std::get_if<int>(&saved))
+        packed.baseIndex = std::uint16_t(*index);
+    return packed;
+}
+
 QString hexOf(const generate::PackedItem& packed)
 {
     const auto bytes = packed.bytes();
@@ -325,7 +347,7 @@ int regenerateCommand(const QStringList& args)
     std::array<std::uint8_t, generate::PackedItem::Size> raw{};
     std::copy(bytes.begin(), bytes.end(), raw.begin());
     const generate::Rules rules = app::rulesFor(*game, choiceOf(o));
-    const generate::Regenerated made = generate::regenerate(generate::PackedItem::fromBytes(raw), rules);
+    const generate::Regenerated made = generate::regenerate(fromHeroFile(generate::PackedItem::fromBytes(raw), rules), rules);
     if (made.outcome != generate::Outcome::Made) {
         complain(hex + QStringLiteral(": ") + outcomeWords(made.outcome));
         return ExitFailed;
@@ -420,11 +442,15 @@ int generateCommand(const QStringList& args)
                      : QStringLiteral("no seed makes it"));
         return ExitFailed;
     }
+    if (found->made.outcome != generate::Outcome::Made) {
+        complain(outcomeWords(found->made.outcome));
+        return ExitFailed;
+    }
     const generate::Item& item = found->made.item;
     out(QStringLiteral("%1: seed %2, packed %3\n")
             .arg(QString::fromLatin1(item.identifiedName.view().data(), qsizetype(item.identifiedName.view().size())))
             .arg(found->packed.seed)
-            .arg(hexOf(found->packed)));
+            .arg(hexOf(asInHeroFile(found->packed, rules))));
     std::fflush(stdout);
     return writeItem(o.output, item, *o.game);
 }

@@ -112,9 +112,12 @@ int list(const QString& save, bool json)
     if (json) {
         QJsonArray items;
         for (const saves::SavedItem& item : contents.items) {
+            const bytes::ByteView record(item.record);
             QJsonObject o{{"slot", item.slot},
                           {"name", saves::storedName(item.record)},
-                          {"identified_name", saves::storedIdentifiedName(item.record)}};
+                          {"identified_name", saves::storedIdentifiedName(item.record)},
+                          {"index", record.i32(saves::field::BaseIndex).value_or(-1)},
+                          {"seed", qint64(record.u32(saves::field::Seed).value_or(0))}};
             if (item.page >= 0)
                 o.insert(QStringLiteral("page"), item.page);
             if (item.cells) {

@@ -1,7 +1,6 @@
 #include "generate/Regenerate.h"
 
 #include "generate/Maker.h"
-#include "generate/Numbering.h"
 #include "generate/RecordFields.h"
 
 #include <algorithm>
@@ -86,19 +85,19 @@ void layOverPacked(Item& it, const PackedItem& p, bool port)
 }
 
 // The base index in the numbering of the tables, or -1 when this game has
-// no such item.
-int tableIndexOf(int packedIndex, const Rules& rules, const Tables& tables)
+// no such item under the rules.  Packed items come in the numbering of the
+// game's item files: a shareware save's own numbers are turned into it
+// before they get here.
+int tableIndexOf(int index, const Rules& rules, const Tables& tables)
 {
-    int index = packedIndex;
-    if (rules.shareware && !rules.hellfire()) {
-        if (index >= SharewareBaseCount)
-            return -1;
-        index = sharewareToDiablo(index);
-    }
-    if (index >= static_cast<int>(tables.bases.size()))
+    if (index < 0 || index >= static_cast<int>(tables.bases.size()))
         return -1;
+    const BaseItem& base = tables.bases[static_cast<size_t>(index)];
     // The port hides what its Diablo mode does not have.
-    if (rules.port() && tables.bases[static_cast<size_t>(index)].name.empty())
+    if (rules.port() && base.name.empty())
+        return -1;
+    // The shareware version has no such item, or the port clears it.
+    if (rules.shareware && (!base.available || (rules.port() && base.portClears)))
         return -1;
     return index;
 }

@@ -29,7 +29,7 @@ struct Rules {
 
     Game game = Game::Diablo;
     Engine engine = Engine::Port;
-    bool shareware = false;   // Diablo's shareware version: its numbering, books and staffs
+    bool shareware = false;   // the shareware version: the items it has, its books and staffs
     bool multiplayer = false;
     std::optional<Hero> hero; // without one, hero values count as 0
 

@@ -186,7 +186,7 @@ Tables build(Game game, Engine engine, bool shareware)
     t.prefixes = affixesOf(Prefixes, game);
     t.suffixes = affixesOf(Suffixes, game);
     t.uniques = uniquesOf(game);
-    t.spells = spellsOf(game, shareware);
+    t.spells = spellsOf(game, shareware && game == Game::Diablo);
     t.spellCount = game == Game::Hellfire ? 52 : 37;
     for (const ItemGenerationOilsRow& r : ItemGenerationOils)
         t.oils.push_back(Oil{r.name, r.miscId, r.level, r.value});
@@ -199,13 +199,21 @@ Tables build(Game game, Engine engine, bool shareware)
             if (inGame(r.game, game))
                 applyPortRow(t, r);
     }
-    if (shareware) {
+    // Only Diablo had a shareware version of its own; the port plays either
+    // game in shareware mode.
+    if (shareware && game == Game::Diablo) {
         for (BaseItem& b : t.bases)
             b.available = false;
         for (int s = 0; s < SharewareBaseCount; ++s)
-            if (const int full = sharewareToDiablo(s); full < static_cast<int>(t.bases.size()))
+            if (const int full = sharewareToFull(s); full < static_cast<int>(t.bases.size()))
                 t.bases[static_cast<size_t>(full)].available = true;
     }
+    // The port judges by its own numbering, Hellfire's.
+    if (shareware && engine == Engine::Port)
+        for (const BaseItemsRow& r : BaseItems)
+            if (const auto own = indexIn(r.idxDiablo, r.idxHellfire, game); own && r.idxHellfire
+                && *own < static_cast<int>(t.bases.size()) && portClearsInShareware(*r.idxHellfire))
+                t.bases[static_cast<size_t>(*own)].portClears = true;
     return t;
 }
 
@@ -218,10 +226,10 @@ const Tables& tablesFor(const Rules& rules)
         build(Game::Diablo, Engine::Original, false),  build(Game::Diablo, Engine::Original, true),
         build(Game::Diablo, Engine::Port, false),      build(Game::Diablo, Engine::Port, true),
         build(Game::Hellfire, Engine::Original, false), build(Game::Hellfire, Engine::Original, false),
-        build(Game::Hellfire, Engine::Port, false),    build(Game::Hellfire, Engine::Port, false),
+        build(Game::Hellfire, Engine::Port, false),    build(Game::Hellfire, Engine::Port, true),
     };
-    // Only Diablo has a shareware version.
-    const int shareware = rules.shareware && rules.game == Game::Diablo ? 1 : 0;
+    // Hellfire had no shareware version; only the port has a shareware mode for it.
+    const int shareware = rules.shareware && (rules.game == Game::Diablo || rules.port()) ? 1 : 0;
     return all[(rules.game == Game::Hellfire ? 4 : 0) + (rules.port() ? 2 : 0) + shareware];
 }
 

@@ -51,7 +51,8 @@ struct BaseItem {
     int spell = 0;
     int value = 0;
     DropRate drop = DropRate::Never;
-    bool available = true; // false for the port's shareware gaps
+    bool available = true;   // false for what the shareware version lacks
+    bool portClears = false; // the port clears it on every load in shareware mode
 };
 
 // An affix's good or evil side: a prefix of one side keeps suffixes of the

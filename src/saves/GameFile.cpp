@@ -1,6 +1,7 @@
 #include "saves/GameFile.h"
 
 #include "bytes/ByteView.h"
+#include "saves/ItemNumbering.h"
 
 #include <QtEndian>
 
@@ -156,7 +157,7 @@ SaveContents GameFile::contents() const
     const HeroItems items = this->items();
     auto add = [&](Area area, int index, const QByteArray& record, std::optional<CellRect> cells = std::nullopt) {
         if (!isEmptyRecord(record))
-            contents.items.push_back({slotName(area, index), record, -1, cells});
+            contents.items.push_back({slotName(area, index), recordForItemFile(record, SaveNumbering::of(contents)), -1, cells});
     };
     for (int i = 0; i < BodySlots; ++i)
         add(Area::Body, i, items.body[std::size_t(i)]);

@@ -43,10 +43,12 @@ public:
     qint32 gold() const;
     void setGold(qint32 gold);
 
+    // The records as stored, in the save's own numbering.
     HeroItems items() const;
     void setItems(const HeroItems& items);
 
-    // The listing: every occupied slot, inventory items with their cells.
+    // The listing: every occupied slot, inventory items with their cells,
+    // numbered as item files number them.
     SaveContents contents() const;
 
 private:

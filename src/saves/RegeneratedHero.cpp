@@ -3,6 +3,9 @@
 #include "generate/Regenerate.h"
 
 #include "bytes/ByteView.h"
+#include "saves/ItemNumbering.h"
+
+#include <algorithm>
 
 namespace vandrel::saves {
 
@@ -29,15 +32,19 @@ SaveContents regeneratedContents(const HeroFile& hero, bool hellfire, bool share
     rules.hero = generate::Hero{bytes.i32(MaxBaseLifeAt).value_or(0), bytes.i32(MaxBaseManaAt).value_or(0), hero.level()};
 
     auto add = [&](Area area, int index, const PackedItem& packed, std::optional<CellRect> cells = std::nullopt) {
-        const generate::Regenerated made =
-            generate::regenerate(generate::PackedItem::fromBytes(packed.bytes()), rules);
+        generate::PackedItem item = generate::PackedItem::fromBytes(packed.bytes());
+        // Numbers past any table stay past them (and short of the empty mark).
+        if (item.baseIndex != generate::PackedItem::EmptySlot)
+            item.baseIndex = std::uint16_t(std::min(itemFileIndex(item.baseIndex, SaveNumbering::of(contents)),
+                                                    int(generate::PackedItem::EmptySlot) - 1));
+        const generate::Regenerated made = generate::regenerate(item, rules);
         if (made.outcome != generate::Outcome::Made)
             return;
         const std::vector<std::uint8_t> record = generate::encodeRecord(made.item, game);
-        SavedItem item{slotName(area, index),
-                       QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size())), -1, cells};
-        item.regenerated = true;
-        contents.items.push_back(std::move(item));
+        SavedItem saved{slotName(area, index),
+                        QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size())), -1, cells};
+        saved.regenerated = true;
+        contents.items.push_back(std::move(saved));
     };
     for (int i = 0; i < HeroFile::BodySlots; ++i)
         add(Area::Body, i, hero.body(i));

@@ -12,7 +12,9 @@
 namespace vandrel::saves {
 
 // One item as a save holds it: where the hero keeps it, and the game's whole
-// item record (368 bytes from Diablo, 372 from Hellfire), byte for byte.
+// item record (368 bytes from Diablo, 372 from Hellfire), byte for byte but
+// for its base index, which is always in the numbering of the game's item
+// files (a shareware save's own numbers never leave it; see ItemNumbering.h).
 struct SavedItem {
     QString slot; // "body/head", "inventory/3", "belt/0", "stash/12", ...
     QByteArray record;

@@ -84,10 +84,7 @@ std::variant<SaveContents, QString> readStash(const QString& fileName, const Inn
         auto plain = decodeWithAny(std::get<QByteArray>(read), half.name, {half.password});
         if (const QString* why = std::get_if<QString>(&plain))
             return *why;
-        auto contents = parseStashFile(std::get<QByteArray>(plain), hellfire);
-        if (SaveContents* c = std::get_if<SaveContents>(&contents))
-            c->shareware = shareware;
-        return contents;
+        return parseStashFile(std::get<QByteArray>(plain), hellfire, shareware);
     }
     return QStringLiteral("the stash holds no items file");
 }

@@ -1,6 +1,7 @@
 #include "saves/StashFile.h"
 
 #include "saves/GameFile.h"
+#include "saves/ItemNumbering.h"
 
 #include "bytes/ByteView.h"
 
@@ -29,7 +30,7 @@ void appendU32(QByteArray& b, std::uint32_t v)
 
 } // namespace
 
-std::variant<StashFile, QString> StashFile::read(QByteArrayView plain, bool hellfire)
+std::variant<StashFile, QString> StashFile::read(QByteArrayView plain, bool hellfire, bool shareware)
 {
     if (plain.size() < HeadSize)
         return QStringLiteral("the stash is too short to hold anything");
@@ -38,6 +39,7 @@ std::variant<StashFile, QString> StashFile::read(QByteArrayView plain, bool hell
 
     StashFile stash;
     stash.m_hellfire = hellfire;
+    stash.m_shareware = shareware;
     stash.m_gold = u32At(plain, 1);
     const std::uint32_t pages = u32At(plain, 5);
     qsizetype at = HeadSize;
@@ -65,10 +67,11 @@ std::variant<StashFile, QString> StashFile::read(QByteArrayView plain, bool hell
     return stash;
 }
 
-StashFile StashFile::empty(bool hellfire)
+StashFile StashFile::empty(bool hellfire, bool shareware)
 {
     StashFile stash;
     stash.m_hellfire = hellfire;
+    stash.m_shareware = shareware;
     stash.m_tail = QByteArray(4, '\0'); // page 0 shown
     return stash;
 }
@@ -98,11 +101,13 @@ SaveContents StashFile::contents() const
 {
     SaveContents contents;
     contents.hellfire = m_hellfire;
+    contents.shareware = m_shareware;
     contents.gold = m_gold;
     for (int i = 0; i < int(m_items.size()); ++i) {
         if (isEmptyRecord(m_items[std::size_t(i)]))
             continue;
-        SavedItem item{slotName(Area::Stash, i), m_items[std::size_t(i)], -1, std::nullopt};
+        SavedItem item{slotName(Area::Stash, i), recordForItemFile(m_items[std::size_t(i)], SaveNumbering::of(contents)), -1,
+                       std::nullopt};
         if (const auto place = placeOf(i)) {
             item.page = place->first;
             item.cells = place->second;
@@ -203,9 +208,9 @@ void StashFile::remove(int index)
     }
 }
 
-std::variant<SaveContents, QString> parseStashFile(QByteArrayView plain, bool hellfire)
+std::variant<SaveContents, QString> parseStashFile(QByteArrayView plain, bool hellfire, bool shareware)
 {
-    auto stash = StashFile::read(plain, hellfire);
+    auto stash = StashFile::read(plain, hellfire, shareware);
     if (const QString* why = std::get_if<QString>(&stash))
         return *why;
     return std::get<StashFile>(stash).contents();

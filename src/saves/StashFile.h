@@ -19,8 +19,9 @@ namespace vandrel::saves {
 // its pages (each its number and a 10 x 10 grid of cells stored column by
 // column, every cell an item covers holding that item's index + 1), the
 // item records, and the page last shown.  Its records are Hellfire records
-// when the stash was written in Hellfire mode, which only the file's name
-// tells.
+// when the stash was written in Hellfire mode, and numbered as the shareware
+// version numbers them when it was written in shareware mode, which only the
+// file's name tells.
 class StashFile {
 public:
     struct Page {
@@ -28,17 +29,20 @@ public:
         std::array<std::uint16_t, StashColumns * StashRows> cells{}; // x * 10 + y
     };
 
-    static std::variant<StashFile, QString> read(QByteArrayView plain, bool hellfire);
-    static StashFile empty(bool hellfire);
+    static std::variant<StashFile, QString> read(QByteArrayView plain, bool hellfire, bool shareware = false);
+    static StashFile empty(bool hellfire, bool shareware = false);
 
     QByteArray bytes() const;
     bool hellfire() const { return m_hellfire; }
+    bool shareware() const { return m_shareware; }
     int recordSize() const;
     std::uint32_t gold() const { return m_gold; }
     const std::vector<Page>& pages() const { return m_pages; }
+    // The records as stored, in the stash's own numbering.
     const std::vector<QByteArray>& items() const { return m_items; }
 
-    // The listing, each item with its page and cells.
+    // The listing, each item with its page and cells, numbered as item files
+    // number it.
     SaveContents contents() const;
 
     // What stops a change: page numbers past 99 or twice, cells naming no
@@ -60,6 +64,7 @@ private:
     const Page* page(int number) const;
 
     bool m_hellfire = false;
+    bool m_shareware = false;
     std::uint32_t m_gold = 0;
     std::vector<Page> m_pages;
     std::vector<QByteArray> m_items;
@@ -67,6 +72,6 @@ private:
 };
 
 // Lists a decoded stash, or says in one line why it cannot.
-std::variant<SaveContents, QString> parseStashFile(QByteArrayView plain, bool hellfire);
+std::variant<SaveContents, QString> parseStashFile(QByteArrayView plain, bool hellfire, bool shareware = false);
 
 } // namespace vandrel::saves

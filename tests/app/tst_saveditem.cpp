@@ -257,6 +257,35 @@ private slots:
         QCOMPARE(app::genuineLines(*ed, singlePlayer).first(), QStringLiteral("Edited"));
         QCOMPARE(app::genuineLines(*ed, {generate::Engine::Port, false, true}), genuine);
     }
+
+    // A shareware save numbers its items apart.  Taken into the editor, from
+    // a whole record and from a packed hero alike, the item is itself (a
+    // Buckler, 71 in an item file, not the shareware number 62) and the game's
+    // own under the save's shareware rules.
+    void sharewareItemsOpenAsThemselves()
+    {
+        StartedEditor ed;
+        const QString packed = ed.path(QStringLiteral("share_0.sv"));
+        QVERIFY(writeSave(packed, {{"hero", test::PackedHeroBuilder().body(5, test::packedItem(1000, 0x105, 62, 0, 16, 16)).bytes(),
+                                    saves::SharewareMultiPlayerPassword}}));
+        const auto listed = saves::openSave(packed);
+        QVERIFY(std::holds_alternative<saves::SaveContents>(listed));
+        QByteArray stored = saves::findSlot(std::get<saves::SaveContents>(listed), QStringLiteral("body/right-hand"))->record;
+        stored[360] = 62;
+        const QString whole = ed.path(QStringLiteral("spawn_0.sv"));
+        QVERIFY(writeSave(whole, {{"hero", QByteArray(1266, '\0'), saves::SharewareSinglePlayerPassword},
+                                  {"game", GameFileBuilder("SHAR").hero("Spawn").body(5, stored).bytes(),
+                                   saves::SharewareSinglePlayerPassword}}));
+
+        for (const QString& save : {packed, whole}) {
+            QVERIFY(app::Load_SavedItem(*ed, app::SaveReference{save, QStringLiteral("body/right-hand")}));
+            QCOMPARE(ed->f.ItemClass.text(), QStringLiteral("71"));
+            QCOMPARE(ed->f.UIDName.text(), QStringLiteral("Buckler"));
+            const app::RulesInUse inUse = app::rulesInUse(*ed, {});
+            QVERIFY(inUse.fromSave && inUse.rules.shareware);
+            QCOMPARE(app::genuineLines(*ed, {}), QStringList{QStringLiteral("Genuine: the game makes exactly this item")});
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSavedItem)

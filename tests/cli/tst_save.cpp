@@ -80,7 +80,11 @@ private slots:
         QCOMPARE(o["gold"].toInt(-1), 0);
         const QJsonArray items = o["items"].toArray();
         QCOMPARE(items.size(), 1);
-        QCOMPARE(items[0].toObject(), (QJsonObject{{"slot", "belt/5"}, {"name", "Ring"}, {"identified_name", "Ring of Vim"}}));
+        QCOMPARE(items[0].toObject(), (QJsonObject{{"slot", "belt/5"},
+                                                   {"name", "Ring"},
+                                                   {"identified_name", "Ring of Vim"},
+                                                   {"index", 0x72727272},
+                                                   {"seed", 0x72727272}}));
     }
 
     void extractByteForByte_data()
@@ -161,6 +165,8 @@ private slots:
         QCOMPARE(items[0].toObject(), (QJsonObject{{"slot", "belt/0"},
                                                    {"name", "Long Sword"},
                                                    {"identified_name", "Platinum Long Sword"},
+                                                   {"index", 120},
+                                                   {"seed", 1000},
                                                    {"regenerated", true}}));
         const QString out = m_dir.filePath("packed.itm");
         QCOMPARE(runCli({"save", "extract", m_multi, "belt/0", "-o", out}).status, 0);

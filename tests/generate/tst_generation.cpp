@@ -346,13 +346,22 @@ private slots:
         // Single player passes over Heal Other when it counts the spells.
         QCOMPARE(make(15, 0x128, 109, Diablo).generated.spell, 35);
         QCOMPARE(make(15, 0x128, 109, with(Diablo, true)).generated.spell, 34);
-        // Shareware caps the book level at 5 and numbers its items apart
-        // (the book is its number 94).
+        // Shareware caps the book level at 5.  Its items come in the item
+        // files' numbering; what the shareware version lacks it never makes,
+        // and the port also drops what it clears in shareware mode (the
+        // Scroll of Stone Curse).
         for (std::uint32_t seed = 1; seed < 40; ++seed) {
-            const Regenerated book = make(seed, 0x128, 94, with(Diablo, false, true));
+            const Regenerated book = make(seed, 0x128, 109, with(Diablo, false, true));
             QCOMPARE(book.baseIndex, 109);
             QVERIFY(tablesFor(with(Diablo, false, true)).spells[size_t(book.generated.spell)].bookLevel <= 5);
         }
+        QCOMPARE(make(5, 0, 71, with(PortDiablo, false, true)).generated.name.view(), std::string_view("Buckler"));
+        QCOMPARE(make(5, 0, 70, with(Diablo, false, true)).outcome, Outcome::OutsideTables);
+        QCOMPARE(make(5, 0, 70, with(PortDiablo, false, true)).outcome, Outcome::Dropped);
+        QCOMPARE(make(5, 0, 100, with(Diablo, false, true)).outcome, Outcome::Made);
+        QCOMPARE(make(5, 0, 100, with(PortDiablo, false, true)).outcome, Outcome::Dropped);
+        QCOMPARE(make(5, 0, 105, with(PortHellfire, false, true)).outcome, Outcome::Dropped);
+        QCOMPARE(make(5, 0, 105, PortHellfire).outcome, Outcome::Made);
         // Hellfire has no 1-in-4 affix branch for staffs, and the port
         // counts the Hellfire books among its spells only in Hellfire mode.
         QCOMPARE(make(3, 0x10C, 146, Diablo).generated.spell, 0);
@@ -428,7 +437,7 @@ private slots:
         QCOMPARE(make(1, 0x114, 200, PortDiablo).outcome, Outcome::Dropped);
         // Diablo has no item 36; the port drops what its Diablo mode lacks.
         QCOMPARE(make(1, 0x114, 36, PortDiablo).outcome, Outcome::Dropped);
-        QCOMPARE(make(1, 0x114, 141, with(PortDiablo, false, true)).outcome, Outcome::Dropped);
+        QCOMPARE(make(1, 0x114, 62, with(PortDiablo, false, true)).outcome, Outcome::Dropped);
     }
 
     void recordBytes()

@@ -8,6 +8,7 @@ using namespace vandrel::saves;
 using vandrel::test::GameFileBuilder;
 using vandrel::test::itemRecord;
 using vandrel::test::stashFile;
+using vandrel::test::withBaseIndex;
 
 namespace {
 
@@ -37,7 +38,9 @@ class TestGameFile : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every kind of slot, in each game's layout, comes back byte for byte.
+    // Every kind of slot, in each game's layout, comes back byte for byte,
+    // but that a shareware save's base items are listed as item files number
+    // them (its Buckler, 62, is 71).
     void everySlotKind_data()
     {
         QTest::addColumn<QByteArray>("magic");
@@ -62,8 +65,12 @@ private slots:
         const QByteArray third = itemRecord(size, "Scroll", "", '3');
         const QByteArray stale = itemRecord(size, "Stale", "", 's');
         const QByteArray belt = itemRecord(size, "Elixir", "", 'b');
-        game.hero("Aldric").gold(1234).body(0, helm).body(2, ring).body(6, chest);
+        game.hero("Aldric").gold(1234).body(0, helm).body(2, ring).body(6, withBaseIndex(chest, 62));
         game.inventoryCount(3).inventory(0, first).inventory(2, third).inventory(3, stale).belt(7, belt);
+        // Numbers past every table stay past them.
+        auto listed = [&](const QByteArray& r) {
+            return shareware ? withBaseIndex(r, qFromLittleEndian<qint32>(r.constData() + 360) + 15) : r;
+        };
 
         const SaveContents c = parsed(parseGameFile(game.bytes()));
         QCOMPARE(c.hellfire, hellfire);
@@ -72,7 +79,8 @@ private slots:
         QCOMPARE(c.gold, 1234);
         // Empty slots and entries past the live count are not listed.
         QCOMPARE(slotsOf(c), (QStringList{"body/head", "body/right-ring", "body/chest", "inventory/0", "inventory/2", "belt/7"}));
-        const QList<QByteArray> records{helm, ring, chest, first, third, belt};
+        const QList<QByteArray> records{listed(helm), listed(ring),  withBaseIndex(chest, shareware ? 71 : 62),
+                                        listed(first), listed(third), listed(belt)};
         for (int i = 0; i < records.size(); ++i)
             QCOMPARE(c.items[i].record, records[i]);
         QCOMPARE(storedName(c.items[1].record), QStringLiteral("Ring"));

@@ -14,6 +14,7 @@ using vandrel::test::PackedHeroBuilder;
 using vandrel::test::packedItem;
 using vandrel::test::itemRecord;
 using vandrel::test::stashFile;
+using vandrel::test::withBaseIndex;
 
 namespace {
 
@@ -63,7 +64,9 @@ private slots:
         QFETCH(QByteArray, magic);
         QFETCH(QByteArray, password);
         GameFileBuilder game(magic.constData());
-        const QByteArray ring = itemRecord(game.recordSize(), "Ring");
+        // A shareware save lists its items as item files number them.
+        const bool shareware = magic == "SHAR";
+        const QByteArray ring = withBaseIndex(itemRecord(game.recordSize(), "Ring"), 62);
         MapFiles files;
         files.add("hero", QByteArray(1266, '\0'), password.toStdString());
         files.add("game", game.hero("Aldric").body(1, ring).bytes(), password.toStdString());
@@ -73,7 +76,7 @@ private slots:
         QCOMPARE(c.hero, QStringLiteral("Aldric"));
         QCOMPARE(c.items.size(), size_t(1));
         QCOMPARE(c.items[0].slot, QStringLiteral("body/left-ring"));
-        QCOMPARE(c.items[0].record, ring);
+        QCOMPARE(c.items[0].record, withBaseIndex(ring, shareware ? 71 : 62));
     }
 
     void refusals_data()
@@ -184,7 +187,7 @@ private slots:
         QFETCH(QByteArray, password);
         QFETCH(bool, hellfire);
         QFETCH(bool, shareware);
-        const QByteArray axe = itemRecord(hellfire ? 372 : 368, "Axe");
+        const QByteArray axe = withBaseIndex(itemRecord(hellfire ? 372 : 368, "Axe"), 62);
         MapFiles files;
         files.add(half.constData(), stashFile(7, {axe}), password.toStdString());
         const auto result = readSave(fileName, files);
@@ -195,7 +198,7 @@ private slots:
         QCOMPARE(c.gold, 7);
         QCOMPARE(c.items.size(), size_t(1));
         QCOMPARE(c.items[0].slot, QStringLiteral("stash/0"));
-        QCOMPARE(c.items[0].record, axe);
+        QCOMPARE(c.items[0].record, withBaseIndex(axe, shareware ? 71 : 62));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <cstring>
@@ -23,6 +24,13 @@ inline QByteArray itemRecord(int size, const char* name, const char* identifiedN
     std::memcpy(r.data() + 61, name, std::strlen(name));
     std::memcpy(r.data() + 125, identifiedName, std::strlen(identifiedName));
     return r;
+}
+
+// The record with another base index (offset 360).
+inline QByteArray withBaseIndex(QByteArray record, qint32 index)
+{
+    qToLittleEndian(index, record.data() + 360);
+    return record;
 }
 
 class GameFileBuilder {
