@@ -143,7 +143,7 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
     if (stash && !info.exists()) {
         save.m_exists = false;
         save.m_password = save.m_shareware ? SharewareSinglePlayerPassword : SinglePlayerPassword;
-        save.m_stash = StashFile::empty(hellfireStash);
+        save.m_stash = StashFile::empty(hellfireStash, save.m_shareware);
         save.m_contents = save.listing(save.copies());
         return save;
     }
@@ -171,9 +171,9 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
             return failed(*why);
         const auto& decoded = std::get<std::optional<Decoded>>(items);
         if (!decoded) {
-            save.m_stash = StashFile::empty(hellfireStash);
+            save.m_stash = StashFile::empty(hellfireStash, save.m_shareware);
         } else {
-            auto parsed = StashFile::read(decoded->plain, hellfireStash);
+            auto parsed = StashFile::read(decoded->plain, hellfireStash, save.m_shareware);
             if (const QString* why = std::get_if<QString>(&parsed))
                 return failed(*why);
             save.m_stash = std::get<StashFile>(std::move(parsed));
@@ -242,10 +242,7 @@ bool EditableSave::shareware() const { return m_stash ? m_shareware : m_game->sh
 
 SaveContents EditableSave::listing(const Copies& c) const
 {
-    SaveContents contents = c.stash ? c.stash->contents() : c.game->contents();
-    if (c.stash)
-        contents.shareware = m_shareware;
-    return contents;
+    return c.stash ? c.stash->contents() : c.game->contents();
 }
 
 void EditableSave::adopt(const Copies& c)
@@ -280,6 +277,22 @@ std::vector<QByteArray> EditableSave::liveRecords(std::optional<Spot> except) co
     return records;
 }
 
+QByteArray EditableSave::storedRecord(const Place& slot) const
+{
+    const std::size_t n = std::size_t(slot.index.value_or(-1));
+    auto at = [n](const auto& records) { return n < records.size() ? records[n] : QByteArray(); };
+    if (m_stash)
+        return at(m_stash->items());
+    const HeroItems items = m_game->items();
+    switch (slot.area) {
+    case Area::Body: return at(items.body);
+    case Area::Inventory: return at(items.inventory);
+    case Area::Belt: return at(items.belt);
+    case Area::Stash: break;
+    }
+    return {};
+}
+
 std::optional<QString> EditableSave::whyNot(QByteArrayView record, const Place& place, bool replace) const
 {
     auto spot = resolve(record, place, replace);
@@ -310,12 +323,6 @@ std::vector<Place> EditableSave::freePlaces(QByteArrayView record) const
 
 std::variant<EditableSave::Spot, QString> EditableSave::resolve(QByteArrayView record, const Place& place, bool replace) const
 {
-    // The port deletes on load every item the shareware version lacks and
-    // numbers a shareware save's packed items by that version's shorter list:
-    // an item of the full game could come back as another item, or not at all.
-    if (shareware())
-        return QStringLiteral("a save of the shareware version numbers and checks its items by rules of its own; "
-                              "items go only into saves of the full games");
     if (record.size() != recordSize())
         return QStringLiteral("the item is a %1 record of %2 bytes, and the save holds %3 records of %4")
             .arg(gameName(record.size() == 372))
@@ -326,6 +333,10 @@ std::variant<EditableSave::Spot, QString> EditableSave::resolve(QByteArrayView r
         return QStringLiteral("the record holds no item (its item type is -1)");
     if (i32(record, field::BaseIndex) == EarIndex)
         return QStringLiteral("an ear cannot be put into a save: its packed form holds its victim's name");
+    // The shareware version has no number for some items, and the port
+    // clears others on load in shareware mode.
+    if (const auto stored = recordForSave(record.toByteArray(), numbering()); const QString* why = std::get_if<QString>(&stored))
+        return *why;
     if (const auto why = portWouldDelete(record, hellfire()))
         return QStringLiteral("the port would delete the item when it loads the save: %1").arg(*why);
     if (replace && !place.index)
@@ -502,30 +513,38 @@ ChangeResult EditableSave::put(QByteArray record, const Place& place, bool repla
     if (const QString* why = std::get_if<QString>(&resolved))
         return refused(*why);
     const Spot spot = std::get<Spot>(resolved);
+    auto renumbered = recordForSave(record, numbering());
+    if (const QString* why = std::get_if<QString>(&renumbered))
+        return refused(*why);
+    QByteArray stored = std::get<QByteArray>(std::move(renumbered));
 
     // The games destroy an item they find twice; a fresh seed makes this one
     // another item to them.
-    bool seedChanged = false;
     const std::vector<QByteArray> others = liveRecords(spot);
     auto taken = [&](const Identity& id) {
         return std::any_of(others.begin(), others.end(), [&](const QByteArray& r) { return identityOf(r) == id; });
     };
-    if (taken(identityOf(record))) {
+    const std::uint32_t oldSeed = identityOf(stored).seed;
+    std::uint32_t newSeed = oldSeed;
+    if (taken(identityOf(stored))) {
         auto seedTaken = [&](std::uint32_t seed) {
             return std::any_of(others.begin(), others.end(), [&](const QByteArray& r) { return identityOf(r).seed == seed; });
         };
-        std::uint32_t seed = 0;
         do
-            seed = QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu);
-        while (seedTaken(seed));
-        qToLittleEndian(seed, record.data() + field::Seed);
-        seedChanged = true;
+            newSeed = QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu);
+        while (seedTaken(newSeed));
+        qToLittleEndian(newSeed, stored.data() + field::Seed);
+        qToLittleEndian(newSeed, record.data() + field::Seed);
     }
 
     Copies c = copies();
-    placeIn(c, record, spot);
+    placeIn(c, stored, spot);
     ChangeResult result = commit(c, slotName(spot.area, spot.index), record, safety);
-    result.seedChanged = seedChanged && result.done();
+    if (result.done() && newSeed != oldSeed) {
+        result.seedChanged = true;
+        result.oldSeed = oldSeed;
+        result.newSeed = newSeed;
+    }
     return result;
 }
 
@@ -549,6 +568,7 @@ ChangeResult EditableSave::move(const Place& from, const Place& to, const Safety
     if (!item)
         return refused(QStringLiteral("%1 holds no item").arg(slotName(from.area, *from.index)));
     const QByteArray record = item->record;
+    const QByteArray stored = storedRecord(from);
     if (const auto why = readForChange())
         return failed(*why);
     Copies c = copies();
@@ -562,7 +582,7 @@ ChangeResult EditableSave::move(const Place& from, const Place& to, const Safety
     if (const QString* why = std::get_if<QString>(&resolved))
         return refused(*why);
     const Spot spot = std::get<Spot>(resolved);
-    without.placeIn(c, record, spot);
+    without.placeIn(c, stored, spot);
     return commit(c, slotName(spot.area, spot.index), record, safety);
 }
 
@@ -749,7 +769,7 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
                 itemsFile = std::get<QByteArray>(std::move(decoded));
         }
         if (placed) {
-            const auto listed = changed.stash ? parseStashFile(*itemsFile, changed.stash->hellfire()) : parseGameFile(*itemsFile);
+            const auto listed = changed.stash ? parseStashFile(*itemsFile, changed.stash->hellfire(), changed.stash->shareware()) : parseGameFile(*itemsFile);
             const SaveContents* contents = std::get_if<SaveContents>(&listed);
             const SavedItem* item = contents ? findSlot(*contents, slot) : nullptr;
             if (!item || item->record != *placed)

@@ -5,6 +5,7 @@
 #include "saves/HeroFile.h"
 #include "saves/HeroItemsFile.h"
 #include "saves/ItemLayout.h"
+#include "saves/ItemNumbering.h"
 #include "saves/SaveArchive.h"
 #include "saves/SaveContents.h"
 #include "saves/StashFile.h"
@@ -32,7 +33,8 @@ struct ChangeResult {
     QString message;          // why not, in one line
     QString slot;             // where the item went, or where it was, as `save list` names it
     QString backup;           // where the save was kept before the change; empty when none was needed
-    bool seedChanged = false; // the item got a fresh seed: another item in the save had its seed
+    bool seedChanged = false; // the item got a fresh seed: another item in the save was the same item
+    std::uint32_t oldSeed = 0, newSeed = 0; // the seeds, when it changed
 
     bool done() const { return status == Status::Done; }
 };
@@ -68,11 +70,14 @@ public:
     // The shareware version's save or stash: it numbers and checks its items
     // by rules of its own.
     bool shareware() const;
+    SaveNumbering numbering() const { return {hellfire(), shareware()}; }
     int recordSize() const { return hellfire() ? 372 : 368; }
     // The port writes `heroitems` and keeps its flags in the packed items.
     bool isPortSave() const { return m_heroItems.has_value() || m_heroItemsEncoded.has_value(); }
 
     // Every item with its slot; inventory and stash items with their cells.
+    // Records come and go in the numbering of the game's item files: put,
+    // whyNot and freePlaces take them so, and turn them into the save's own.
     const SaveContents& contents() const { return m_contents; }
     // The packed player, for the hero's class, level and gold; none for a stash.
     const HeroFile* hero() const { return m_hero ? &*m_hero : nullptr; }
@@ -112,6 +117,8 @@ private:
     std::variant<Spot, QString> resolveBelt(QByteArrayView record, const Place& place, bool replace) const;
     std::variant<Spot, QString> resolveStash(QByteArrayView record, const Place& place, bool replace) const;
     std::vector<QByteArray> liveRecords(std::optional<Spot> except) const;
+    // The slot's record as the save stores it; empty for none.
+    QByteArray storedRecord(const Place& slot) const;
 
     // The decoded files a change rewrites.
     struct Copies {
@@ -122,8 +129,9 @@ private:
     };
     Copies copies() const { return {m_game, m_hero, m_heroItems, m_stash}; }
     void adopt(const Copies& c);
-    // What put, remove and move do to the copies: put the item in the
-    // settled place, or take the slot's item out (why not, when not).
+    // What put, remove and move do to the copies: put the item (a record in
+    // the save's own numbering) in the settled place, or take the slot's
+    // item out (why not, when not).
     void placeIn(Copies& c, const QByteArray& record, const Spot& spot) const;
     std::optional<QString> takeOut(Copies& c, const Place& slot) const;
     std::variant<bool, QString> unchangedOnDisk() const;
@@ -132,7 +140,7 @@ private:
     std::optional<QString> readForChange();
     SaveContents listing(const Copies& c) const;
     // Writes the changed files.  `placed` is the record the read-back must
-    // find in `slot`.
+    // list in `slot`.
     ChangeResult commit(const Copies& changed, const QString& slot, const std::optional<QByteArray>& placed,
                         const Safety& safety);
 

@@ -345,6 +345,63 @@ private slots:
         QVERIFY(!QFile::exists(save + ".bak"));
     }
 
+    // A shareware save numbers its items apart: an item goes in and comes
+    // out in the item files' numbering, verifies under the save's shareware
+    // rules by itself, and arrives in a save of the full game as itself.
+    void sharewareSaves()
+    {
+        QTemporaryDir dir;
+        auto path = [&](const char* name) { return dir.filePath(name); };
+        SinglePlayerSave fixture;
+        fixture.shareware = true;
+        const QString spawn = path("spawn_0.sv");
+        QVERIFY(fixture.writeTo(spawn));
+        // A Buckler from a level 5 monster, as a shareware hero file packs it (62).
+        const QString packedBuckler = QStringLiteral("e8030000" "0501" "3e00" "00" "1010" "0000" "0000" "00000000");
+        CliResult r = runCli({"regenerate", "--shareware", packedBuckler, "-o", path("buckler.itm")});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QByteArray buckler = readAll(path("buckler.itm"));
+        QCOMPARE(qFromLittleEndian<qint32>(buckler.constData() + 32 + 360), 71);
+
+        r = runCli({"save", "put", "--to", "body/right-hand", spawn, path("buckler.itm")});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, (spawn + ": put Buckler at body/right-hand (backup: " + spawn + ".bak)\n").toUtf8());
+        const QJsonArray items = QJsonDocument::fromJson(runCli({"save", "list", "--json", spawn}).out).object()["items"].toArray();
+        QCOMPARE(items[2].toObject()["slot"].toString(), QStringLiteral("body/right-hand"));
+        QCOMPARE(items[2].toObject()["index"].toInt(), 71);
+        QCOMPARE(items[2].toObject()["seed"].toInt(), 1000);
+
+        const QString item = spawn + ":body/right-hand";
+        r = runCli({"verify", item});
+        QVERIFY2(r.status == 0, r.out.constData());
+        QCOMPARE(runCli({"save", "extract", spawn, "body/right-hand", "-o", path("back.itm")}).status, 0);
+        QCOMPARE(readAll(path("back.itm")), buckler);
+        r = runCli({"show", "--json", item});
+        QCOMPARE(QJsonDocument::fromJson(r.out).object()["fields"].toObject()["ItemClass"].toObject()["text"].toString(),
+                 QStringLiteral("71"));
+
+        const QString full = path("single_0.sv");
+        QVERIFY(SinglePlayerSave().writeTo(full));
+        r = runCli({"save", "put", "--json", full, item});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QString slot = QJsonDocument::fromJson(r.out).object()["slot"].toString();
+        QJsonObject arrived;
+        for (const QJsonValue& v : QJsonDocument::fromJson(runCli({"save", "list", "--json", full}).out).object()["items"].toArray())
+            if (v.toObject()["slot"].toString() == slot)
+                arrived = v.toObject();
+        QCOMPARE(arrived["name"].toString(), QStringLiteral("Buckler"));
+        QCOMPARE(arrived["index"].toInt(), 71);
+        QCOMPARE(runCli({"verify", "--shareware", full + ":" + slot}).status, 0);
+
+        // Full Plate Mail has no shareware number: refused, nothing written.
+        QCOMPARE(runCli({"regenerate", QStringLiteral("46000000" "0000" "4600" "00" "0000" "0000" "0000" "00000000"), "-o", path("plate.itm")}).status, 0);
+        const QByteArray before = readAll(spawn);
+        r = runCli({"save", "put", "--to", "body/chest", spawn, path("plate.itm")});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, ("vandrel-item: " + spawn + ": the shareware game has no Full Plate Mail\n").toUtf8());
+        QCOMPARE(readAll(spawn), before);
+    }
+
     void showAcceptsSaveSlot()
     {
         const QString name = m_diablo + ":inventory/0";

@@ -48,7 +48,7 @@ Place place(const QString& text)
 }
 
 // An inner file of a written save, read through StormLib and decoded.
-QByteArray innerFile(const QString& save, const char* name)
+QByteArray innerFile(const QString& save, const char* name, std::string_view password = SinglePlayerPassword)
 {
     auto files = openInnerFiles(save);
     if (!std::holds_alternative<std::unique_ptr<InnerFiles>>(files))
@@ -56,9 +56,21 @@ QByteArray innerFile(const QString& save, const char* name)
     const InnerFiles::Read read = std::get<std::unique_ptr<InnerFiles>>(files)->read(name);
     if (!std::holds_alternative<QByteArray>(read))
         return {};
-    auto plain = decodeInnerFile(std::get<QByteArray>(read), SinglePlayerPassword);
+    auto plain = decodeInnerFile(std::get<QByteArray>(read), password);
     return std::holds_alternative<QByteArray>(plain) ? std::get<QByteArray>(plain) : QByteArray();
 }
+
+int baseIndexAt(const QByteArray& bytes, int at) { return qFromLittleEndian<qint32>(bytes.constData() + at + 360); }
+
+// Base items by their real numbers in Diablo's item files, past the first
+// numbers the shareware version leaves out.
+namespace full {
+inline constexpr BaseItem Buckler{71, 83, 1, 2, 5, "Buckler"};
+inline constexpr BaseItem Book{109, 88, 7, 3, 0, "Book of Firebolt"};
+inline constexpr BaseItem Identify{89, 1, 7, 3, 0, "Scroll of Identify"};
+inline constexpr BaseItem FullPlate{70, 151, 3, 2, 9, "Full Plate Mail"};
+inline constexpr BaseItem StoneCurse{100, 1, 7, 3, 0, "Scroll of Stone Curse"};
+} // namespace full
 
 QByteArray packedBytes(const PackedItem& p) { return QByteArray(reinterpret_cast<const char*>(p.bytes().data()), 19); }
 
@@ -268,24 +280,6 @@ private slots:
         r = EditableSave::open(neverSaved);
         QCOMPARE(std::get<ChangeResult>(r).status, ChangeResult::Status::Refused);
 
-        // The shareware version numbers its base items by rules of its own:
-        // nothing new goes in, while taking an item out still works.
-        SinglePlayerSave shareware;
-        shareware.shareware = true;
-        const QString spawn = dir.filePath("spawn_0.sv");
-        QVERIFY(shareware.writeTo(spawn));
-        const QByteArray spawnBefore = readFile(spawn);
-        EditableSave spawnSave = openedSave(spawn);
-        ChangeResult put = spawnSave.put(itemOf(base::Potion, 368, 40), place("belt"), false, NoGame);
-        QCOMPARE(put.status, ChangeResult::Status::Refused);
-        QVERIFY2(put.message.contains("shareware"), qPrintable(put.message));
-        QVERIFY(spawnSave.freePlaces(itemOf(base::Potion, 368, 40)).empty());
-        QCOMPARE(readFile(spawn), spawnBefore);
-        QVERIFY(spawnSave.remove(place("belt/0"), NoGame).done());
-        put = openedSave(dir.filePath("stash_spawn.sv")).put(itemOf(base::Potion, 368, 41), place("stash"), false, NoGame);
-        QCOMPARE(put.status, ChangeResult::Status::Refused);
-        QVERIFY(!QFile::exists(dir.filePath("stash_spawn.sv")));
-
         // A table entry pointing past the end: the whole save is refused as unreadable.
         QByteArray damaged = m_save.archive();
         editBlocks(damaged, [](std::vector<quint32>& w) { w[1] += 100000; });
@@ -315,6 +309,96 @@ private slots:
         QCOMPARE(filesIn(dir.path()).filter("single_3").size(), 1);
     }
 
+    // A shareware save keeps numbers of its own: an item goes into each kind
+    // of slot, and into every copy, renumbered, and comes out as the item
+    // files number it; moved, it stays itself.  What the shareware version
+    // lacks, or the port clears, is refused by name with nothing written.
+    void sharewareSave_data()
+    {
+        QTest::addColumn<bool>("port");
+        QTest::newRow("the port's spawn_N.sv") << true;
+        QTest::newRow("the original spawnN.sv") << false;
+    }
+    void sharewareSave()
+    {
+        QFETCH(bool, port);
+        SinglePlayerSave fixture;
+        fixture.shareware = true;
+        fixture.port = port;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(port ? "spawn_0.sv" : "spawn0.sv");
+        QVERIFY(fixture.writeTo(path));
+        EditableSave save = openedSave(path);
+        QVERIFY(save.shareware());
+        const auto& at = GameFileBuilder::Diablo;
+        const auto password = SharewareSinglePlayerPassword;
+
+        for (const BaseItem& refused : {full::FullPlate, full::StoneCurse}) {
+            const QByteArray item = itemOf(refused, 368, 600);
+            const ChangeResult r = save.put(item, place(refused.index == 70 ? "body/chest" : "belt"), false, NoGame);
+            QCOMPARE(r.status, ChangeResult::Status::Refused);
+            QCOMPARE(r.message, QStringLiteral("the shareware game has no %1").arg(refused.name));
+            QVERIFY(save.freePlaces(item).empty());
+        }
+        QCOMPARE(readFile(path), fixture.archive());
+
+        struct Put {
+            BaseItem base;
+            const char* to;
+            const char* slot;
+            int sharewareIndex;
+            int gameAt;  // the record's place in `game`
+            int heroAt;  // the packed item's in `hero`
+            int heroItemsAt; // the port's copy's in `heroitems`
+        };
+        const Put puts[] = {
+            {full::Buckler, "body/right-hand", "body/right-hand", 62, at.body + 368 * 5, 124 + 19 * 5, 1 + 368 * 5},
+            {full::Book, "inventory", "inventory/3", 94, at.inventory + 368 * 3, 257 + 19 * 3, 1 + 368 * 10},
+            {full::Identify, "belt", "belt/1", 80, at.belt + 368, 1058 + 19, 1 + 368 * 48},
+        };
+        for (const Put& p : puts) {
+            const QByteArray item = itemOf(p.base, 368, 700 + p.sharewareIndex);
+            const ChangeResult r = save.put(item, place(p.to), false, NoGame);
+            QVERIFY2(r.done(), qPrintable(r.message));
+            QCOMPARE(r.slot, QString(p.slot));
+            QCOMPARE(findSlot(save.contents(), p.slot)->record, item);
+            // Read again through StormLib, as every other reader reads it.
+            const auto listed = openSave(path);
+            QCOMPARE(findSlot(std::get<SaveContents>(listed), p.slot)->record, item);
+            const QByteArray game = innerFile(path, "game", password);
+            const QByteArray hero = innerFile(path, "hero", password);
+            QCOMPARE(baseIndexAt(game, p.gameAt), p.sharewareIndex);
+            QCOMPARE(qFromLittleEndian<quint16>(hero.constData() + p.heroAt + 6), quint16(p.sharewareIndex));
+            if (port)
+                QCOMPARE(baseIndexAt(innerFile(path, "heroitems", password), p.heroItemsAt), p.sharewareIndex);
+        }
+
+        const QByteArray buckler = findSlot(save.contents(), "body/right-hand")->record;
+        ChangeResult r = save.move(place("body/right-hand"), place("inventory"), NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(findSlot(contentsOf(path), r.slot)->record, buckler);
+        QCOMPARE(baseIndexAt(innerFile(path, "game", password), at.inventory + 368 * 4), 62);
+        QVERIFY(save.remove(place(r.slot), NoGame).done());
+        QCOMPARE(findSlot(contentsOf(path), r.slot), nullptr);
+    }
+
+    // The port's shareware stash numbers its records as the shareware saves do.
+    void sharewareStash()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stash_spawn.sv");
+        EditableSave stash = openedSave(path);
+        QCOMPARE(stash.put(itemOf(full::FullPlate, 368, 5), place("stash"), false, NoGame).message,
+                 QStringLiteral("the shareware game has no Full Plate Mail"));
+        QVERIFY(!QFile::exists(path));
+        const QByteArray buckler = itemOf(full::Buckler, 368, 5);
+        const ChangeResult r = stash.put(buckler, place("stash"), false, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(findSlot(std::get<SaveContents>(openSave(path)), r.slot)->record, buckler);
+        const auto stored = StashFile::read(innerFile(path, "spstashitems", SharewareSinglePlayerPassword), false, true);
+        QCOMPARE(baseIndexAt(std::get<StashFile>(stored).items().front(), 0), 62);
+    }
+
     // The games destroy an item they find twice: a copy of an item in the
     // save gets a fresh seed, and nothing else of it changes.
     void duplicateSeed()
@@ -329,6 +413,8 @@ private slots:
         QVERIFY(r.done() && r.seedChanged);
         const QByteArray copy = findSlot(save.contents(), "belt/1")->record;
         QVERIFY(copy.left(4) != m_save.beltPotion().left(4));
+        QCOMPARE(r.oldSeed, 1006u);
+        QCOMPARE(r.newSeed, qFromLittleEndian<quint32>(copy.constData()));
         QCOMPARE(copy.mid(4), m_save.beltPotion().mid(4));
         QCOMPARE(findSlot(openedSave(path).contents(), "belt/1")->record, copy);
     }

@@ -130,12 +130,23 @@ private slots:
         QVERIFY(!QFile::exists(save + ".1.bak"));
     }
 
-    // A save of the shareware version takes no item: its window says so at
-    // once, lights nothing, and the button gives the reason and writes nothing.
-    void aSaveThatTakesNoItem()
+    // A shareware save takes no item the shareware version lacks: its window
+    // says so at once, naming it, lights nothing, and the button gives the
+    // reason and writes nothing.
+    void aSaveThatTakesNoSuchItem()
     {
         WindowFixture w;
         QVERIFY(startWithSword(w));
+        const QString plate = w.path("plate.itm");
+        QVERIFY(SinglePlayerSave::writeBytes(plate, RecordBuilder()
+                                                        .int32(8, 9)
+                                                        .text(61, "Full Plate Mail")
+                                                        .byte(189, 3)
+                                                        .byte(190, 2)
+                                                        .int32(192, 151)
+                                                        .int32(360, 70)
+                                                        .itm()));
+        QVERIFY(itemfile::Load_ItemFile(w.ed(), plate));
         SinglePlayerSave shareware;
         shareware.shareware = true;
         const QString spawn = w.path("spawn_0.sv");
@@ -146,14 +157,13 @@ private slots:
         QVERIFY(window);
         QVERIFY(!window->sheetView()->lit());
         const QString status = window->findChild<QLabel*>("Status")->text();
-        QVERIFY2(status.startsWith(QLatin1String("The editor's item has no place in this save: a save of the shareware version")),
-                 qPrintable(status));
+        QCOMPARE(status, QStringLiteral("The editor's item has no place in this save: the shareware game has no Full Plate Mail"));
         {
             Answering ok(QMessageBox::Ok);
             window->findChild<QPushButton*>("PutEditorItem")->click();
             QCOMPARE(ok.next.shown(), 1);
             QCOMPARE(ok.seen.icon, QMessageBox::Warning);
-            QVERIFY2(ok.seen.text.contains(QLatin1String("shareware")), qPrintable(ok.seen.text));
+            QVERIFY2(ok.seen.text.contains(QLatin1String("the shareware game has no Full Plate Mail")), qPrintable(ok.seen.text));
         }
         QCOMPARE(readAll(spawn), before);
     }
