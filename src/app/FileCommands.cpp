@@ -135,6 +135,7 @@ void New_Click(Editor& ed)
     ed.setItemGame(Game::Diablo);
     ed.Reset_Fields();
     ed.freshSeeds();
+    ed.s.SeedsDrawnOnRead = {};
     ed.s.LoadingFields = 0;
     ed.setItemUnchanged();
     ed.notice({}, {});

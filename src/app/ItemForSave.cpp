@@ -66,6 +66,10 @@ ItemForSave itemForSave(Editor& ed, bool saveHellfire, bool portSave, const std:
             return out;
         }
         out.record = std::get<QByteArray>(converted);
+        // Reading a file whose seed is 0 gives the editor a fresh one; the
+        // item put is the file's, seed and all.
+        if (source && source->record.size() >= 4)
+            out.record.replace(0, 4, source->record.first(4));
         if (itemHellfire != saveHellfire)
             out.notes << QStringLiteral("converted from a %1 item to a %2 item")
                              .arg(QLatin1String(itemHellfire ? "Hellfire" : "Diablo"), QLatin1String(saveHellfire ? "Hellfire" : "Diablo"));

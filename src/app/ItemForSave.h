@@ -32,7 +32,8 @@ struct ItemForSave {
 // Runs what Save Item runs for a file of the save's game (the Diablo range
 // question, the field repairs) and gives the record to put: the source's
 // own bytes when it is of the save's game already, else the editor's record
-// converted by Save Item's rules (numbering, 368 or 372 bytes, the tail).
+// converted by Save Item's rules (numbering, 368 or 372 bytes, the tail)
+// with the source's own seed.
 // Hellfire effects a Diablo record cannot hold are refused, not dropped.  In
 // the port's saves the record's own flag for items made by Hellfire's rules
 // says whether the item is Hellfire's.

@@ -412,6 +412,7 @@ int generateCommand(const QStringList& args)
     if (!ok)
         return usage(QStringLiteral("--level needs a whole number"), GenerateUsage);
     generate::SearchLimits limits;
+    limits.firstSeed = generate::randomFirstSeed();
     if (!o.seconds.isEmpty()) {
         limits.seconds = o.seconds.toDouble(&ok);
         if (!ok || limits.seconds <= 0)

@@ -295,7 +295,10 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
 
     QStringList warnings = record.notes;
     if (r.seedChanged)
-        warnings << QStringLiteral("the save held an item with the same seed; the new one got a fresh seed");
+        warnings << QStringLiteral("the save held the same item (seed, creation info and base item); the new one's seed %1 "
+                                   "became %2, so that the game does not destroy one as a copy")
+                        .arg(r.oldSeed)
+                        .arg(r.newSeed);
     if (r.slot.startsWith(QLatin1String("body/")) && !target.isPortSave())
         warnings << QStringLiteral("the original games count a worn item's effects only once it is put on again in the game");
     if (const auto remade = app::packedCopyWarning(target, r.slot))

@@ -59,6 +59,10 @@ struct State {
     // other game shows it.  Set it through Editor::setItemGame.
     Game ItemGame = Game::Diablo;
 
+    // Key1 to Key4 as drawn afresh when the item read last had the seed 0
+    // (a blank item file); empty texts otherwise.
+    std::array<QString, 4> SeedsDrawnOnRead;
+
     std::int16_t LastGraphic = -1;
     std::int16_t LastItemPlacement = -1;
     std::int16_t LastSpellName = -1;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cctype>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -369,7 +370,7 @@ std::optional<Found> searchSeeds(const Wish& wish, const SearchLimits& limits, S
             const std::uint64_t end = std::min(total, (c + 1) * Chunk);
             bool matched = false;
             trial.scan(limits.firstSeed, c * Chunk, end, [&](std::uint32_t seed, std::uint64_t step) {
-                if (matched)
+                if (matched || seed == 0)
                     return;
                 Found f = trial.found(seed);
                 const int ranged = rangedRolls(trial.maker);
@@ -402,6 +403,12 @@ std::optional<Found> searchSeeds(const Wish& wish, const SearchLimits& limits, S
     for (std::thread& t : threads)
         t.join();
     return best;
+}
+
+std::uint32_t randomFirstSeed()
+{
+    std::random_device device;
+    return std::uniform_int_distribution<std::uint32_t>(1, std::uint32_t(SeedCount - 1))(device);
 }
 
 } // namespace vandrel::generate

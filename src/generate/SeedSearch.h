@@ -67,8 +67,13 @@ struct SearchLimits {
 // Searches the seeds from the first on (wrapping round) on worker threads for
 // the wish: the first seed that makes it, or with `best` the best found in
 // the time given.  Nothing when no seed makes it (or the search was stopped
-// first).
+// first).  Never the seed 0: an item file whose seed is 0 is a blank one,
+// which the editor gives a fresh seed on reading.
 std::optional<Found> searchSeeds(const Wish& wish, const SearchLimits& limits, SearchControl* control = nullptr);
+
+// A seed drawn at random to start a search at, so that two searches for the
+// same wish do not make the same item.
+std::uint32_t randomFirstSeed();
 
 // Tries `count` seeds from the first on, on this thread, without stopping at
 // a match: how many make the wish, and how many steps of the generator the

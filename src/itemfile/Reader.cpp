@@ -144,9 +144,13 @@ void Load_Record(Editor& ed, QByteArrayView record, const FormatInfo& format)
     decodeRecord(ed, record, format);
 
     Fields& f = ed.f;
+    ed.s.SeedsDrawnOnRead = {};
     if (text::valueOf(f.Key1.text()) == 0 && text::valueOf(f.Key2.text()) == 0 && text::valueOf(f.Key3.text()) == 0
-        && text::valueOf(f.Key4.text()) == 0)
+        && text::valueOf(f.Key4.text()) == 0) {
         ed.freshSeeds();
+        for (int k = 0; k < 4; ++k)
+            ed.s.SeedsDrawnOnRead[static_cast<size_t>(k)] = f.keys()[static_cast<size_t>(k)]->text();
+    }
 
     ed.s.LoadingFields = 0;
     f.Reload.setEnabled(true);

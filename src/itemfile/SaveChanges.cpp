@@ -112,6 +112,16 @@ std::variant<std::vector<SaveChange>, QString> changesOnSave(Editor& ed, const Q
             changes.push_back({why, b.field, b.text, saved[i].text, why == SaveChange::Why::NotItsList ? list : QString()});
         }
     }
+    // Reading gave the seed 0 fresh values; unless typed over since, the
+    // save keeps them as it keeps any repair, and says so first.
+    if (!ed.s.SeedsDrawnOnRead[0].isEmpty()) {
+        QStringList now;
+        for (size_t k = 0; k < ed.s.SeedsDrawnOnRead.size(); ++k)
+            now << ed.f.keys()[k]->text();
+        if (now == QStringList(ed.s.SeedsDrawnOnRead.begin(), ed.s.SeedsDrawnOnRead.end()))
+            changes.insert(changes.begin(), {SaveChange::Why::FreshSeed, QStringLiteral("Key1 to Key4"), QStringLiteral("0 0 0 0"),
+                                             now.join(QLatin1Char(' ')), {}});
+    }
     return changes;
 }
 
@@ -140,6 +150,9 @@ QString describeChange(const SaveChange& c, bool wouldBe)
         break;
     case SaveChange::Why::NotInFormat:
         what = QStringLiteral("has no place in a Diablo item file");
+        break;
+    case SaveChange::Why::FreshSeed:
+        what = QStringLiteral("are a blank item's seed and got fresh values");
         break;
     }
     return QStringLiteral("%1 %2 %3, %4 as %5").arg(c.field, before, what, wouldBe ? QStringLiteral("would be saved") : QStringLiteral("saved"), saved);

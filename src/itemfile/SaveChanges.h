@@ -18,6 +18,7 @@ struct SaveChange {
         NotExact,    // a number the record keeps only rounded
         NotItsList,  // a code other than that of the entry its list shows
         NotInFormat, // the format has no place for it
+        FreshSeed,   // the seed 0 of a blank item file, drawn afresh on reading
     };
     Why why;
     QString field;

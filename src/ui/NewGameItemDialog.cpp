@@ -246,6 +246,7 @@ void NewGameItemDialog::search()
         return;
     }
     generate::SearchLimits limits;
+    limits.firstSeed = generate::randomFirstSeed();
     m_limit = m_best->isChecked() ? m_seconds->value() : 0;
     limits.seconds = m_limit;
     m_control = std::make_unique<generate::SearchControl>();

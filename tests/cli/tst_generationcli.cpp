@@ -136,6 +136,24 @@ private slots:
         QCOMPARE(runCli({"verify", "--rules", "original", path("ks.itm")}).status, 0);
     }
 
+    // Two searches for the same wish start at random seeds and make two
+    // items; none has the seed 0, which marks a blank item file.
+    void generateNeverRepeatsNorGivesSeedZero()
+    {
+        const QStringList wish{"generate", "--game", "diablo", "--source", "smith", "--level", "1", "--base", "Cap"};
+        auto seedOf = [&](const QStringList& more, const char* out) {
+            const CliResult r = runCli(wish + more + QStringList{"-o", path(out)});
+            const qsizetype at = r.out.indexOf(": seed ");
+            return r.status == 0 && at > 0 ? r.out.mid(at + 7, r.out.indexOf(',', at) - at - 7).toLongLong() : -1;
+        };
+        QVERIFY(seedOf({"--seed", "0"}, "cap0.itm") > 0);
+        const qint64 a = seedOf({}, "cap1.itm"), b = seedOf({}, "cap2.itm");
+        QVERIFY(a > 0 && b > 0 && a != b);
+        const CliResult converted = runCli({"convert", path("cap0.itm"), path("cap3.itm")});
+        QVERIFY2(converted.err.isEmpty(), converted.err.constData());
+        QCOMPARE(runCli({"verify", path("cap3.itm")}).status, 0);
+    }
+
     void generateRefusesAtOnce()
     {
         const CliResult r = runCli({"generate", "--game", "diablo", "--source", "dungeon", "--level", "3", "--base",

@@ -89,6 +89,10 @@ private slots:
         QTest::newRow("Hellfire bits into a Diablo file")
             << QStringList{"convert", "%D/doppel.hif", "%D/out.itm"} << 0
             << "vandrel-item: %D/out.itm: Doppel 1 has no place in a Diablo item file, saved as 0\n" << "out.itm";
+        QTest::newRow("a blank item's seed")
+            << QStringList{"convert", "%D/blank.itm", "%D/out.itm"} << 0
+            << "vandrel-item: %D/out.itm: Key1 to Key4 0 0 0 0 are a blank item's seed and got fresh values, saved as 77 198 4 194\n"
+            << "out.itm";
         QTest::newRow("strict") << QStringList{"edit", "--strict", sword, "--set", "Key1=256", "-o", "%D/out.itm"} << 2
                                 << "vandrel-item: %D/out.itm: Key1 256 is out of range, would be saved as 0\n"
                                    "vandrel-item: %D/out.itm: not saved: --strict refuses a save that changes a value\n"
@@ -127,6 +131,7 @@ private slots:
         writeFile(dir.filePath("odd.hif"), RecordBuilder().byte(192, 200).hif());
         writeFile(dir.filePath("odder.hif"), RecordBuilder().byte(192, 200).byte(224, 40).hif());
         writeFile(dir.filePath("doppel.hif"), RecordBuilder().byte(368, 0x10).hif());
+        writeFile(dir.filePath("blank.itm"), RecordBuilder().byte(0, 0).itm());
         const auto fill = [&](QString s) { return s.replace("%D", dir.path()).replace("%E", Examples); };
         for (QString& a : args)
             a = fill(a);
@@ -134,7 +139,7 @@ private slots:
         const auto r = runCli(args);
         QCOMPARE(QString::fromUtf8(r.err), fill(err));
         QCOMPARE(r.status, status);
-        const QStringList before{"doppel.hif", "empty.itm", "long.itm", "notes.txt", "odd.hif", "odder.hif", "renamed.itm"};
+        const QStringList before{"blank.itm", "doppel.hif", "empty.itm", "long.itm", "notes.txt", "odd.hif", "odder.hif", "renamed.itm"};
         QStringList expected = before;
         if (!written.isEmpty())
             expected << written;

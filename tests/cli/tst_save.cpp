@@ -402,6 +402,42 @@ private slots:
         QCOMPARE(readAll(spawn), before);
     }
 
+    // A put keeps the item's seed, the seed 0 too, even when it converts the
+    // item; only a copy of an item the save holds gets a fresh one, and then
+    // the old and the new seed are named.
+    void putKeepsTheSeed()
+    {
+        QTemporaryDir dir;
+        SinglePlayerSave hellfire;
+        hellfire.hellfire = true;
+        const QString save = dir.filePath("single_0.hsv");
+        QVERIFY(hellfire.writeTo(save));
+        const QString potion = dir.filePath("potion.itm");
+        QVERIFY(SinglePlayerSave::writeBytes(potion, QByteArray("ITM01.I'll get that al'Thor!") + QByteArray(4, '\0')
+                                                         + itemOf(base::Potion, 368, 0)));
+        CliResult r = runCli({"save", "put", "--json", "--to", "belt", save, potion});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(QJsonDocument::fromJson(r.out).object()["seed_changed"].toBool(true), false);
+        auto seedAt = [&](const QString& slot) {
+            for (const QJsonValue& v : QJsonDocument::fromJson(runCli({"save", "list", "--json", save}).out).object()["items"].toArray())
+                if (v.toObject()["slot"].toString() == slot)
+                    return v.toObject()["seed"].toInteger(-1);
+            return qint64(-1);
+        };
+        QCOMPARE(seedAt("belt/1"), qint64(0));
+
+        r = runCli({"save", "put", "--json", "--to", "belt", save, potion});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o["seed_changed"].toBool(), true);
+        const qint64 fresh = seedAt("belt/2");
+        QVERIFY(fresh > 0);
+        QVERIFY2(o["warnings"].toArray().contains(QStringLiteral(
+                     "the save held the same item (seed, creation info and base item); the new one's seed 0 became %1, "
+                     "so that the game does not destroy one as a copy").arg(fresh)),
+                 r.out.constData());
+    }
+
     void showAcceptsSaveSlot()
     {
         const QString name = m_diablo + ":inventory/0";
