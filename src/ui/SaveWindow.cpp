@@ -366,7 +366,7 @@ bool SaveWindow::change(const QString& what, const std::function<saves::ChangeRe
         m_backup = result.backup;
     QString status = tr("%1: done.").arg(what);
     if (result.seedChanged)
-        status += tr(" The item has a new seed: the save held an item with its seed.");
+        status += tr(" The save held the same item: the new one's seed %1 became %2.").arg(result.oldSeed).arg(result.newSeed);
     if (!result.backup.isEmpty())
         status += tr(" The save before this session's changes is kept as %1.").arg(QFileInfo(result.backup).fileName());
     m_status->setText(status);
