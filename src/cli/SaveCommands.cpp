@@ -35,7 +35,8 @@ const char SaveUsage[] = "usage: vandrel-item save list [--json] SAVE\n"
                          "  PLACE: inventory (the first free place), inventory@X,Y (its top-left cell),\n"
                          "         belt, belt/N, body/NAME, stash, stash@PAGE; with --replace the slot\n"
                          "         of the item to replace (inventory/N, belt/N, body/NAME, stash/N)\n"
-                         "  --force  write even while the game runs (it would write over the change)\n"
+                         "  --force  write even while the game runs (it would write over the change),\n"
+                         "           and over a read-only save\n"
                          "  exit status: 0 done, 1 unreadable or unwritable (nothing changed),\n"
                          "               2 refused, 3 declined at the Diablo range warning\n";
 
@@ -239,8 +240,9 @@ int notDone(const QString& save, const QJsonObject& subject, const QString& why,
 
 QString refusalText(const saves::ChangeResult& r, const saves::Safety& safety)
 {
-    // The library says what runs; the way past it is the command line's.
-    if (r.status == saves::ChangeResult::Status::Refused && !safety.force && r.message.contains(QLatin1String(" is running: ")))
+    // The library says what stands in the way; the way past it is the
+    // command line's.
+    if (r.forceWrites && !safety.force)
         return r.message + QStringLiteral(" (--force writes anyway)");
     return r.message;
 }
@@ -288,7 +290,7 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
         return notDone(save, subject, record.refusal, ExitRefused, o.json);
 
     saves::Safety safety;
-    safety.force = o.force;
+    safety.force = safety.evenReadOnly = o.force;
     const saves::ChangeResult r = target.put(record.record, std::get<saves::Place>(place), o.replace, safety);
     if (!r.done())
         return notDone(save, subject, refusalText(r, safety), exitOf(r), o.json);
@@ -334,7 +336,7 @@ int remove(const QString& save, const QString& slot, const ChangeOptions& o)
     const QString name = item ? saves::shownName(item->record) : QString();
 
     saves::Safety safety;
-    safety.force = o.force;
+    safety.force = safety.evenReadOnly = o.force;
     const saves::ChangeResult r = target.remove(*place, safety);
     if (!r.done())
         return notDone(save, subject, refusalText(r, safety), exitOf(r), o.json);

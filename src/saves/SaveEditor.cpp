@@ -3,11 +3,13 @@
 #include "bytes/ByteView.h"
 #include "files/DurableFile.h"
 #include "files/FileCompare.h"
+#include "files/WritePermission.h"
 #include "saves/ItemRules.h"
 #include "saves/RunningGame.h"
 #include "saves/SaveBackup.h"
 #include "saves/SaveCodec.h"
 #include "saves/SavedGame.h"
+#include "saves/StashNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +143,8 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
     const bool hellfireStash = lower.endsWith(QLatin1String(".hsv"));
     save.m_shareware = stash && lower.contains(QLatin1String("spawn"));
     if (stash && !info.exists()) {
+        if (const auto why = unreadStashName(path))
+            return refused(*why);
         save.m_exists = false;
         save.m_password = save.m_shareware ? SharewareSinglePlayerPassword : SinglePlayerPassword;
         save.m_stash = StashFile::empty(hellfireStash, save.m_shareware);
@@ -461,7 +465,7 @@ std::variant<EditableSave::Spot, QString> EditableSave::resolveBelt(QByteArrayVi
 std::variant<EditableSave::Spot, QString> EditableSave::resolveStash(QByteArrayView record, const Place& place, bool replace) const
 {
     if (!m_stash)
-        return QStringLiteral("a hero's save has no stash: the port keeps it in stash.sv (stash.hsv for Hellfire)");
+        return QStringLiteral("a hero's save has no stash: the port keeps it in %1").arg(stashFileName(hellfire(), shareware()));
     if (const auto why = m_stash->damage())
         return *why;
     if (isGold(record))
@@ -643,7 +647,7 @@ std::optional<QString> EditableSave::takeOut(Copies& c, const Place& slot) const
         return std::nullopt;
     }
     if (slot.area == Area::Stash)
-        return QStringLiteral("a hero's save has no stash: the port keeps it in stash.sv (stash.hsv for Hellfire)");
+        return QStringLiteral("a hero's save has no stash: the port keeps it in %1").arg(stashFileName(hellfire(), shareware()));
 
     HeroItems items = c.game->items();
     qint64 goldOut = 0;
@@ -705,10 +709,20 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
 {
     if (!safety.force) {
         const auto running = safety.runningGame ? safety.runningGame() : runningGame();
-        if (running)
-            return refused(QStringLiteral("%1 is running: a running game keeps the save in memory and writes it over "
-                                          "the change; close the game first")
-                               .arg(*running));
+        if (running) {
+            ChangeResult r = refused(QStringLiteral("%1 is running: a running game keeps the save in memory and writes "
+                                                    "it over the change; close the game first")
+                                         .arg(*running));
+            r.forceWrites = true;
+            return r;
+        }
+    }
+    // The user took the right to write it away; the folder's is enough to
+    // replace it, which is no reason to.
+    if (!safety.evenReadOnly && m_exists && files::isWriteProtected(m_path)) {
+        ChangeResult r = failed(QStringLiteral("the save is read-only; nothing was written"));
+        r.forceWrites = true;
+        return r;
     }
     const QString changedOnDisk = QStringLiteral("the save changed on disk since it was read; nothing was written");
     auto unchanged = [this] { return unchangedOnDisk(); };

@@ -35,6 +35,7 @@ struct ChangeResult {
     QString backup;           // where the save was kept before the change; empty when none was needed
     bool seedChanged = false; // the item got a fresh seed: another item in the save was the same item
     std::uint32_t oldSeed = 0, newSeed = 0; // the seeds, when it changed
+    bool forceWrites = false; // Safety::force (a running game) or evenReadOnly would write anyway
 
     bool done() const { return status == Status::Done; }
 };
@@ -43,6 +44,8 @@ struct ChangeResult {
 struct Safety {
     // Writes even while a game runs (which would write over the change).
     bool force = false;
+    // Writes over a save the user took the right to write away.
+    bool evenReadOnly = false;
     // Names a running game; empty: look at this user's processes.
     std::function<std::optional<QString>()> runningGame;
     // Called with the written temporary file before it is read back: a seam

@@ -4,6 +4,7 @@
 
 #include "cli/CliRunner.h"
 #include "support/RecordBuilder.h"
+#include "support/SinglePlayerSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 using vandrel::test::RecordBuilder;
 using vandrel::test::runCli;
+using vandrel::test::SinglePlayerSave;
 
 namespace {
 
@@ -98,6 +100,20 @@ private slots:
                                    "vandrel-item: %D/out.itm: not saved: --strict refuses a save that changes a value\n"
                                 << "";
         QTest::newRow("strict, nothing changed") << QStringList{"convert", "--strict", sword, "%D/out.hif"} << 0 << "" << "out.hif";
+        QTest::newRow("a stash name the port never reads")
+            << QStringList{"save", "put", "--to", "stash", "%D/Stash.sv", sword} << 2
+            << "vandrel-item: %D/Stash.sv: the port never reads a stash named Stash.sv; a new stash is made only as "
+               "stash.sv, letter for letter\n"
+            << "";
+        QTest::newRow("a shareware hero's stash")
+            << QStringList{"save", "put", "--to", "stash", "%D/spawn_0.sv", sword} << 2
+            << "vandrel-item: %D/spawn_0.sv: a hero's save has no stash: the port keeps it in stash_spawn.sv\n" << "";
+        QTest::newRow("a read-only save") << QStringList{"save", "remove", "%D/readonly.sv", "belt/0"} << 1
+                                          << "vandrel-item: %D/readonly.sv: the save is read-only; nothing was written "
+                                             "(--force writes anyway)\n"
+                                          << "";
+        QTest::newRow("a read-only save, --force")
+            << QStringList{"save", "remove", "--force", "%D/readonly.sv", "belt/0"} << 0 << "" << "readonly.sv.bak";
         QTest::newRow("output to a folder") << QStringList{"edit", sword, "-o", "%D/"} << 2 << "vandrel-item: %D/: a folder, not a file\n"
                                             << "";
         QTest::newRow("output to an existing folder")
@@ -132,6 +148,12 @@ private slots:
         writeFile(dir.filePath("odder.hif"), RecordBuilder().byte(192, 200).byte(224, 40).hif());
         writeFile(dir.filePath("doppel.hif"), RecordBuilder().byte(368, 0x10).hif());
         writeFile(dir.filePath("blank.itm"), RecordBuilder().byte(0, 0).itm());
+        SinglePlayerSave full, shareware;
+        shareware.shareware = true;
+        writeFile(dir.filePath("single_0.sv"), full.archive());
+        writeFile(dir.filePath("spawn_0.sv"), shareware.archive());
+        writeFile(dir.filePath("readonly.sv"), full.archive());
+        QFile::setPermissions(dir.filePath("readonly.sv"), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         const auto fill = [&](QString s) { return s.replace("%D", dir.path()).replace("%E", Examples); };
         for (QString& a : args)
             a = fill(a);
@@ -139,7 +161,8 @@ private slots:
         const auto r = runCli(args);
         QCOMPARE(QString::fromUtf8(r.err), fill(err));
         QCOMPARE(r.status, status);
-        const QStringList before{"blank.itm", "doppel.hif", "empty.itm", "long.itm", "notes.txt", "odd.hif", "odder.hif", "renamed.itm"};
+        const QStringList before{"blank.itm", "doppel.hif", "empty.itm",  "long.itm",    "notes.txt",  "odd.hif",
+                                 "odder.hif", "readonly.sv", "renamed.itm", "single_0.sv", "spawn_0.sv"};
         QStringList expected = before;
         if (!written.isEmpty())
             expected << written;
