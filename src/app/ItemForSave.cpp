@@ -5,8 +5,10 @@
 #include "itemfile/Reader.h"
 #include "itemfile/RecordCodec.h"
 #include "itemfile/SaveRange.h"
+#include "saves/ItemNumbering.h"
 #include "saves/ItemRules.h"
 #include "saves/SavedGame.h"
+#include "text/Numbers.h"
 
 #include <QFile>
 
@@ -41,6 +43,14 @@ ItemForSave itemForSave(Editor& ed, bool saveHellfire, bool portSave, const std:
     ItemForSave out;
     const bool itemHellfire = source ? source->hellfire : ed.s.ItemGame == Game::Hellfire;
     ed.s.CancelSave = false;
+    // An item Diablo does not have is named at once, before the range
+    // question, which would only ask about its number.
+    if (itemHellfire && !saveHellfire) {
+        if (const auto why = saves::missingInDiablo(int(text::valueOf(ed.f.ItemClass.text())))) {
+            out.refusal = *why;
+            return out;
+        }
+    }
     if (!saveHellfire) {
         itemfile::Check_SaveRange(ed);
         if (ed.s.CancelSave) {

@@ -8,8 +8,6 @@
 
 #include <QtEndian>
 
-#include <optional>
-
 namespace vandrel::saves {
 
 namespace {
@@ -85,6 +83,14 @@ std::variant<QByteArray, QString> recordForSave(QByteArray itemFileRecord, SaveN
         return *why;
     setBaseIndex(itemFileRecord, std::get<int>(saved));
     return itemFileRecord;
+}
+
+std::optional<QString> missingInDiablo(int hellfireIndex)
+{
+    const reference::BaseItemsRow* row = rowOf(hellfireIndex, true);
+    if (!row || row->idxDiablo)
+        return std::nullopt;
+    return QStringLiteral("Diablo has no %1").arg(nameOf(hellfireIndex, true));
 }
 
 } // namespace vandrel::saves

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace vandrel::saves {
@@ -37,5 +38,9 @@ QByteArray recordForItemFile(QByteArray savedRecord, SaveNumbering numbering);
 // An item file's record renumbered for the save, or why the save cannot
 // hold the item.
 std::variant<QByteArray, QString> recordForSave(QByteArray itemFileRecord, SaveNumbering numbering);
+
+// Why a Diablo save cannot take a Hellfire item of this base index: Diablo
+// has no such item ("Diablo has no Rune of Fire").  Nothing when it has.
+std::optional<QString> missingInDiablo(int hellfireIndex);
 
 } // namespace vandrel::saves

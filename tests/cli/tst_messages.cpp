@@ -114,6 +114,8 @@ private slots:
                                           << "";
         QTest::newRow("a read-only save, --force")
             << QStringList{"save", "remove", "--force", "%D/readonly.sv", "belt/0"} << 0 << "" << "readonly.sv.bak";
+        QTest::newRow("a Hellfire item Diablo lacks") << QStringList{"save", "put", "%D/single_0.sv", "%D/rune.hif"} << 2
+                                                      << "vandrel-item: %D/single_0.sv: Diablo has no Rune of Fire\n" << "";
         QTest::newRow("output to a folder") << QStringList{"edit", sword, "-o", "%D/"} << 2 << "vandrel-item: %D/: a folder, not a file\n"
                                             << "";
         QTest::newRow("output to an existing folder")
@@ -148,6 +150,7 @@ private slots:
         writeFile(dir.filePath("odder.hif"), RecordBuilder().byte(192, 200).byte(224, 40).hif());
         writeFile(dir.filePath("doppel.hif"), RecordBuilder().byte(368, 0x10).hif());
         writeFile(dir.filePath("blank.itm"), RecordBuilder().byte(0, 0).itm());
+        writeFile(dir.filePath("rune.hif"), RecordBuilder().int32(8, 0).byte(192, 3).int32(360, 161).hif());
         SinglePlayerSave full, shareware;
         shareware.shareware = true;
         writeFile(dir.filePath("single_0.sv"), full.archive());
@@ -162,7 +165,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(r.err), fill(err));
         QCOMPARE(r.status, status);
         const QStringList before{"blank.itm", "doppel.hif", "empty.itm",  "long.itm",    "notes.txt",  "odd.hif",
-                                 "odder.hif", "readonly.sv", "renamed.itm", "single_0.sv", "spawn_0.sv"};
+                                 "odder.hif", "readonly.sv", "renamed.itm", "rune.hif", "single_0.sv", "spawn_0.sv"};
         QStringList expected = before;
         if (!written.isEmpty())
             expected << written;
