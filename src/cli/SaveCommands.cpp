@@ -32,9 +32,10 @@ const char SaveUsage[] = "usage: vandrel-item save list [--json] SAVE\n"
                          "       vandrel-item save put [--to PLACE] [--replace] [--force] [--yes] [--dir DIR] [--json] SAVE ITEM\n"
                          "       vandrel-item save remove [--force] [--json] SAVE SLOT\n"
                          "\n"
-                         "  PLACE: inventory (the first free place), inventory@X,Y (its top-left cell),\n"
-                         "         belt, belt/N, body/NAME, stash, stash@PAGE; with --replace the slot\n"
-                         "         of the item to replace (inventory/N, belt/N, body/NAME, stash/N)\n"
+                         "  PLACE: inventory (the first free place; the default), inventory@X,Y (its\n"
+                         "         top-left cell), belt, belt/N, body/NAME, stash (the default in a stash\n"
+                         "         file), stash@PAGE; with --replace the slot of the item to replace\n"
+                         "         (inventory/N, belt/N, body/NAME, stash/N)\n"
                          "  --force  write even while the game runs (it would write over the change),\n"
                          "           and over a read-only save\n"
                          "  exit status: 0 done, 1 unreadable or unwritable (nothing changed),\n"
@@ -206,7 +207,7 @@ int extract(const QString& save, const QString& slot, const QString& output)
 }
 
 struct ChangeOptions {
-    QString to = QStringLiteral("inventory");
+    QString to; // empty: the first free place (the stash's, in a stash file)
     QString dir;
     bool replace = false;
     bool force = false;
@@ -258,13 +259,16 @@ std::variant<saves::EditableSave, int> openForChange(const QString& save, const 
 int put(const QString& save, const QString& item, const ChangeOptions& o, const QString& programDir)
 {
     const QJsonObject subject{{"item", item}};
-    auto place = saves::parsePlace(o.to);
-    if (const QString* why = std::get_if<QString>(&place))
-        return usage(*why);
+    if (!o.to.isEmpty())
+        if (const auto place = saves::parsePlace(o.to); std::holds_alternative<QString>(place))
+            return usage(std::get<QString>(place));
     auto opened = openForChange(save, subject, o.json);
     if (const int* status = std::get_if<int>(&opened))
         return *status;
     saves::EditableSave& target = std::get<saves::EditableSave>(opened);
+    // A stash file has no other place than the stash.
+    const QString to = !o.to.isEmpty() ? o.to : target.isStash() ? QStringLiteral("stash") : QStringLiteral("inventory");
+    const saves::Place place = std::get<saves::Place>(saves::parsePlace(to));
 
     HeadlessSession session(o.dir.isEmpty() ? programDir : o.dir, HeadlessSession::Pictures::Skipped);
     session.prompts().answerYes = o.yes;
@@ -289,9 +293,15 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
     if (!record.refusal.isEmpty())
         return notDone(save, subject, record.refusal, ExitRefused, o.json);
 
+    // What --replace takes out is named: the backup keeps it.
+    const saves::SavedItem* old = o.replace && place.index
+        ? saves::findSlot(target.contents(), saves::slotName(place.area, *place.index))
+        : nullptr;
+    const QString replaced = old ? saves::shownName(old->record) : QString();
+
     saves::Safety safety;
     safety.force = safety.evenReadOnly = o.force;
-    const saves::ChangeResult r = target.put(record.record, std::get<saves::Place>(place), o.replace, safety);
+    const saves::ChangeResult r = target.put(record.record, place, o.replace, safety);
     if (!r.done())
         return notDone(save, subject, refusalText(r, safety), exitOf(r), o.json);
 
@@ -307,18 +317,22 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
         warnings << *remade;
     const QString name = saves::shownName(record.record);
     if (o.json) {
-        outJson({{"file", save},
-                 {"item", item},
-                 {"slot", r.slot},
-                 {"backup", r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)},
-                 {"seed_changed", r.seedChanged},
-                 {"warnings", QJsonArray::fromStringList(warnings)}});
+        QJsonObject done{{"file", save},
+                         {"item", item},
+                         {"slot", r.slot},
+                         {"backup", r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)},
+                         {"seed_changed", r.seedChanged},
+                         {"warnings", QJsonArray::fromStringList(warnings)}};
+        if (old)
+            done.insert(QStringLiteral("replaced"), replaced);
+        outJson(done);
         return ExitOk;
     }
     for (const QString& w : warnings)
         complain(save + QStringLiteral(": ") + w);
-    out(QStringLiteral("%1: put %2 at %3%4\n")
-            .arg(save, name, r.slot, r.backup.isEmpty() ? QString() : QStringLiteral(" (backup: %1)").arg(r.backup)));
+    out(QStringLiteral("%1: put %2 at %3%4%5\n")
+            .arg(save, name, r.slot, old ? QStringLiteral(" in place of %1").arg(replaced) : QString(),
+                 r.backup.isEmpty() ? QString() : QStringLiteral(" (backup: %1)").arg(r.backup)));
     return ExitOk;
 }
 

@@ -399,6 +399,13 @@ QString SaveWindow::keptBeforeChange() const
     return tr("The save is kept as it is now in %1 first.").arg(saves::nextBackupName(path()));
 }
 
+QString SaveWindow::beforeWriting() const
+{
+    return tr("%1\n\nClose the game before you go on.%2")
+        .arg(keptBeforeChange(),
+             m_save.isStash() ? QString() : tr(" In the game, use Load Game: New Game makes the hero's items anew."));
+}
+
 bool SaveWindow::putRecord(const QByteArray& record, const saves::Place& to, bool replace)
 {
     QString slot;
@@ -450,9 +457,7 @@ void SaveWindow::putEditorItem()
     if (place->area == Area::Stash)
         where = place->page ? tr("page %1 of the stash").arg(*place->page + 1) : tr("the first page of the stash with room");
     const QString question =
-        tr("Put %1 into %2 at %3?\n\n%4\n\nClose the game before you go on.%5")
-            .arg(saves::shownName(*record), QFileInfo(path()).fileName(), where, keptBeforeChange(),
-                 m_save.isStash() ? QString() : tr(" In the game, use Load Game: New Game makes the hero's items anew."));
+        tr("Put %1 into %2 at %3?\n\n%4").arg(saves::shownName(*record), QFileInfo(path()).fileName(), where, beforeWriting());
     if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     putRecord(*record, *place, false);
@@ -490,7 +495,8 @@ void SaveWindow::dropped(const Drop& drop, const QString& source)
         if (replace) {
             const SheetItem& old = m_sheet.item(drop.replaced);
             const auto answer = QMessageBox::question(
-                this, windowTitle(), tr("Replace %1 (%2) with the editor's item?").arg(saves::shownName(old.saved.record), old.saved.slot),
+                this, windowTitle(),
+                tr("Replace %1 (%2) with the editor's item?\n\n%3").arg(saves::shownName(old.saved.record), old.saved.slot, beforeWriting()),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 return;

@@ -92,6 +92,9 @@ private:
     void refuse(const QString& what, const QString& why);
     // What the question before a change says of the backup.
     QString keptBeforeChange() const;
+    // What the questions before a put say last: the backup, and that the
+    // game must be closed (and, for a hero, loaded with Load Game).
+    QString beforeWriting() const;
     // Runs a change with the game-running question first; tells the user
     // why when it is refused or fails.  True when it was made.
     bool change(const QString& what, const std::function<saves::ChangeResult(const saves::Safety&)>& act);

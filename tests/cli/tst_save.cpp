@@ -438,6 +438,29 @@ private slots:
                  r.out.constData());
     }
 
+    // A stash has no other place: a put without --to goes to the first page
+    // with room.  --replace names the item it takes out.
+    void putPlacesAndReplaces()
+    {
+        QTemporaryDir dir;
+        const QString sword = dir.filePath("sword.itm");
+        QVERIFY(SinglePlayerSave::writeBytes(sword, QByteArray("ITM01.I'll get that al'Thor!") + QByteArray(4, '\0')
+                                                        + itemOf(base::ShortSword, 368, 4711)));
+        const QString stash = dir.filePath("stash.sv");
+        CliResult r = runCli({"save", "put", stash, sword});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, (stash + ": put Short Sword at stash/0\n").toUtf8());
+
+        const QString save = dir.filePath("single_0.sv");
+        QVERIFY(SinglePlayerSave().writeTo(save));
+        r = runCli({"save", "put", "--to", "body/left-hand", "--replace", save, sword});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, (save + ": put Short Sword at body/left-hand in place of Short Sword (backup: " + save + ".bak)\n").toUtf8());
+        r = runCli({"save", "put", "--json", "--to", "body/head", "--replace", save, save + ":body/head"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(QJsonDocument::fromJson(r.out).object()["replaced"].toString(), QStringLiteral("Helm"));
+    }
+
     void showAcceptsSaveSlot()
     {
         const QString name = m_diablo + ":inventory/0";

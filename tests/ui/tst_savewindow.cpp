@@ -307,6 +307,9 @@ private slots:
             dragAndDrop(sheet, ui::editorItemMime(), toLandAt(g, Area::Inventory, 7, 0, {1, 1}));
             QTRY_COMPARE(no.answered(), 1);
             QVERIFY2(no.text.contains(QLatin1String("(inventory/4)")), qPrintable(no.text));
+            // As the question before a put: the backup, and the game closed.
+            QVERIFY2(no.text.contains(QLatin1String("The save is kept as it is now in ")), qPrintable(no.text));
+            QVERIFY2(no.text.contains(QLatin1String("Close the game before you go on.")), qPrintable(no.text));
         }
         QCOMPARE(readAll(path), before);
         {
