@@ -23,18 +23,20 @@ QString nameOf(std::string_view name)
 }
 
 // The affix whose name the identified name carries, among those that give
-// the item's power; the longest wins ("Crimson" over "Red" would not clash,
-// but "of the Heavens" must not lose to a shorter suffix).
+// the item's power, in the name's own letters (the tables write some in
+// lower case); the longest wins, so that a longer name is never taken for a
+// shorter one it ends or starts with.
 QString affixNamed(const std::vector<generate::Affix>& affixes, int power, const QString& identifiedName, bool prefix)
 {
     QString best;
     for (const generate::Affix& a : affixes) {
         if (a.power != power)
             continue;
-        const QString name = prefix ? nameOf(a.name) : QStringLiteral("of ") + nameOf(a.name);
-        const bool carried = prefix ? identifiedName.startsWith(name + u' ') : identifiedName.endsWith(u' ' + name);
-        if (carried && name.size() > best.size())
-            best = name;
+        const QString name = prefix ? nameOf(a.name) + u' ' : QStringLiteral(" of ") + nameOf(a.name);
+        const bool carried = prefix ? identifiedName.startsWith(name, Qt::CaseInsensitive)
+                                    : identifiedName.endsWith(name, Qt::CaseInsensitive);
+        if (carried && name.size() > best.size() + 1)
+            best = prefix ? identifiedName.left(name.size() - 1) : identifiedName.right(name.size() - 1);
     }
     return best;
 }

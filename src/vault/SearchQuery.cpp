@@ -61,14 +61,12 @@ public:
 private:
     std::variant<SearchTerm, QString> phrase() const
     {
-        if (m_token.size() < 2 || !m_token.endsWith(u'"'))
-            return QStringLiteral("the quote in %1 is not closed").arg(m_token);
-        const QString inside = m_token.mid(1, m_token.size() - 2);
-        if (inside.contains(u'"'))
-            return QStringLiteral("text right after a closing quote in %1").arg(m_token);
-        if (!hasLetterOrDigit(inside))
+        const auto inside = quoted(m_token);
+        if (const QString* why = std::get_if<QString>(&inside))
+            return *why;
+        if (!hasLetterOrDigit(std::get<QStringView>(inside).toString()))
             return QStringLiteral("the phrase %1 has no letters or digits to search for").arg(m_token);
-        return SearchTerm{WordTerm{inside}};
+        return SearchTerm{WordTerm{std::get<QStringView>(inside).toString()}};
     }
 
     std::variant<SearchTerm, QString> flagOrWord() const
@@ -97,11 +95,10 @@ private:
         if (!key)
             return wrongKind(name);
         if (value.startsWith(u'"')) {
-            if (value.size() < 2 || !value.endsWith(u'"'))
-                return QStringLiteral("the quote in %1 is not closed").arg(m_token);
-            value = value.mid(1, value.size() - 2);
-            if (value.contains(u'"'))
-                return QStringLiteral("text right after a closing quote in %1").arg(m_token);
+            const auto inside = quoted(value);
+            if (const QString* why = std::get_if<QString>(&inside))
+                return *why;
+            value = std::get<QStringView>(inside).toString();
         } else if (value.contains(u'"')) {
             return QStringLiteral("a quote inside %1: put the whole text in quotes").arg(m_token);
         }
@@ -138,6 +135,18 @@ private:
             return SearchTerm{NumberTerm{key, comparison, n}};
         }
         return QStringLiteral("malformed condition %1: the comparison is one of = != < <= > >=").arg(m_token);
+    }
+
+    // What a text that starts with a quote holds up to its closing quote,
+    // which ends the term.
+    std::variant<QStringView, QString> quoted(QStringView text) const
+    {
+        const qsizetype close = text.indexOf(u'"', 1);
+        if (close < 0)
+            return QStringLiteral("the quote in %1 is not closed").arg(m_token);
+        if (close != text.size() - 1)
+            return QStringLiteral("text right after a closing quote in %1").arg(m_token);
+        return text.mid(1, close - 1);
     }
 
     const QString& m_token;
