@@ -9,12 +9,12 @@
 #include "cli/ItemSave.h"
 #include "cli/Voice.h"
 #include "files/DurableFile.h"
-#include "files/NativeNames.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
+#include "vault/ItemFiles.h"
 #include "vault/Moves.h"
 #include "vault/SaveItems.h"
 #include "vault/SearchKeys.h"
@@ -25,13 +25,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 
-#include <unistd.h>
 
 namespace vandrel::cli {
 
@@ -151,54 +148,6 @@ std::optional<vault::StoredItem> storedItem(const vault::Vault& v, qint64 id, in
 
 // --- add ---
 
-QString systemReason(int error)
-{
-    if (error == ENOENT)
-        return QStringLiteral("no such file");
-    if (error == EISDIR)
-        return QStringLiteral("a folder, not a file");
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// An item file's record, exactly as the file holds it.
-std::variant<vault::NewItem, QString> itemFileForVault(const QString& path)
-{
-    const itemfile::FormatInfo* format = itemfile::formatOf(path);
-    if (!format)
-        return QStringLiteral("not an item file name: item files end in .itm, .hif, .mif or .die");
-    const int fd = files::openForReading(path);
-    if (fd < 0)
-        return systemReason(errno);
-    QByteArray bytes(itemfile::MaxItemFileLength + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    int error = 0;
-    while (size < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        size += n;
-    }
-    ::close(fd);
-    if (error != 0)
-        return systemReason(error);
-    if (size > itemfile::MaxItemFileLength)
-        return QStringLiteral("the file is too long to be an item file (more than %1 bytes)").arg(itemfile::MaxItemFileLength);
-    if (size < format->recordStart + format->recordLength)
-        return QStringLiteral("the file is too short for %1 item file: it has %2 bytes, the format needs %3")
-            .arg(QLatin1String(format->extension))
-            .arg(size)
-            .arg(format->recordStart + format->recordLength);
-    vault::NewItem item;
-    item.record = bytes.mid(format->recordStart, format->recordLength);
-    item.origin.hellfire = !format->diablo;
-    item.file = QFileInfo(path).absoluteFilePath();
-    return item;
-}
-
 // One item to add, or why not (with the exit status it costs).
 struct Wanted {
     QString given; // as the command line names it
@@ -211,19 +160,12 @@ struct NotWanted {
     int status;
 };
 
+// Items of saves, each save read once however many of its items are named.
 class SaveReader {
 public:
     std::variant<Wanted, NotWanted> read(const QString& given)
     {
-        if (app::vaultReferenceOf(given))
-            return NotWanted{given, QStringLiteral("already in the vault"), ExitUsage};
         const auto reference = app::saveReferenceOf(given);
-        if (!reference) {
-            auto file = itemFileForVault(given);
-            if (const QString* why = std::get_if<QString>(&file))
-                return NotWanted{given, *why, ExitFailed};
-            return Wanted{given, std::get<vault::NewItem>(std::move(file)), std::nullopt};
-        }
         const auto place = saves::parseSlot(reference->slot);
         auto it = m_saves.find(reference->save);
         if (it == m_saves.end())
@@ -329,18 +271,45 @@ int add(const Options& o)
         if (status == ExitOk || s == ExitFailed)
             status = s;
     };
+    // Item files are read all at once, saves' items one save at a time.
+    // Every list is as long as it will be: a batch of thousands is not
+    // moved from one list to a longer one again and again.
+    std::vector<std::variant<Wanted, NotWanted>> read;
+    read.reserve(std::size_t(o.operands.size()));
+    QStringList files;
+    std::vector<std::size_t> fileAt;
     SaveReader reader;
-    std::vector<Wanted> wanted;
     for (const QString& given : o.operands) {
-        auto read = reader.read(given);
-        if (const NotWanted* no = std::get_if<NotWanted>(&read)) {
+        if (app::vaultReferenceOf(given)) {
+            read.push_back(NotWanted{given, QStringLiteral("already in the vault"), ExitUsage});
+        } else if (app::saveReferenceOf(given)) {
+            read.push_back(reader.read(given));
+        } else {
+            read.push_back(NotWanted{});
+            files << given;
+            fileAt.push_back(read.size() - 1);
+        }
+    }
+    auto fileItems = vault::readItemFiles(files);
+    for (std::size_t k = 0; k < fileAt.size(); ++k) {
+        const QString& given = files[qsizetype(k)];
+        if (const QString* why = std::get_if<QString>(&fileItems[k]))
+            read[fileAt[k]] = NotWanted{given, *why, ExitFailed};
+        else
+            read[fileAt[k]] = Wanted{given, std::get<vault::NewItem>(std::move(fileItems[k])), std::nullopt};
+    }
+
+    std::vector<Wanted> wanted;
+    wanted.reserve(read.size());
+    for (auto& one : read) {
+        if (const NotWanted* no = std::get_if<NotWanted>(&one)) {
             complain(no->given, no->why);
             if (o.json)
-                outJson({{"file", given}, {"error", no->why}});
+                outJson({{"file", no->given}, {"error", no->why}});
             worse(no->status);
             continue;
         }
-        wanted.push_back(std::get<Wanted>(std::move(read)));
+        wanted.push_back(std::get<Wanted>(std::move(one)));
     }
     if (wanted.empty())
         return status;
@@ -350,12 +319,10 @@ int add(const Options& o)
 
     // Items that stay where they are go in together, in one transaction.
     std::vector<vault::NewItem> kept;
-    std::vector<const Wanted*> keptWanted;
-    for (const Wanted& w : wanted)
-        if (!(o.take && w.slot)) {
-            kept.push_back(w.item);
-            keptWanted.push_back(&w);
-        }
+    kept.reserve(wanted.size());
+    for (Wanted& w : wanted)
+        if (!(o.take && w.slot))
+            kept.push_back(std::move(w.item));
     if (!kept.empty()) {
         const auto added = v->add(kept);
         if (const QString* why = std::get_if<QString>(&added)) {

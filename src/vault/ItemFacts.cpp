@@ -99,9 +99,13 @@ std::optional<ItemFacts> itemFacts(const QByteArray& record, const ItemOrigin& o
     const describe::Description shown = describe::describeItem(m, game);
     f.name = shown.name;
     // Words find an item by what it is, identified or not.
-    describe::ItemMembers identified = m;
-    identified._iIdentified = 1;
-    const describe::Description full = describe::describeItem(identified, game);
+    std::optional<describe::Description> identifiedBox;
+    if (!f.identified) {
+        describe::ItemMembers identified = m;
+        identified._iIdentified = 1;
+        identifiedBox = describe::describeItem(identified, game);
+    }
+    const describe::Description& full = identifiedBox ? *identifiedBox : shown;
     QStringList names{f.storedName, f.identifiedName};
     if (shown.name != f.storedName && shown.name != f.identifiedName)
         names << shown.name; // a gold pile's "500 gold pieces"

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -182,6 +184,31 @@ sql::Value pathText(const QString& path)
     return sql::RawText{files::nativeName(path)};
 }
 
+// The facts of many items on every core: each item's are its own, and the
+// game's tables are only read.
+std::vector<std::optional<ItemFacts>> factsOf(const std::vector<NewItem>& items)
+{
+    std::vector<std::optional<ItemFacts>> facts(items.size());
+    auto work = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            facts[i] = items[i].facts ? items[i].facts : itemFacts(items[i].record, items[i].origin);
+    };
+    constexpr std::size_t WorthAThread = 512;
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (threads == 1 || items.size() < 2 * WorthAThread) {
+        work(0, items.size());
+        return facts;
+    }
+    std::vector<std::thread> helpers;
+    const std::size_t share = (items.size() + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work, std::min(items.size(), t * share), std::min(items.size(), (t + 1) * share));
+    work(0, std::min(items.size(), share));
+    for (std::thread& helper : helpers)
+        helper.join();
+    return facts;
+}
+
 sql::Value textOrNull(const QString& text)
 {
     return text.isEmpty() ? sql::Value() : sql::Value(text);
@@ -259,14 +286,10 @@ std::optional<QString> Vault::insert(const std::vector<NewItem>& items, std::vec
 {
     // Worked out before the vault is locked, so that others wait only for
     // the writing.
-    std::vector<ItemFacts> facts;
-    facts.reserve(items.size());
-    for (const NewItem& item : items) {
-        auto f = itemFacts(item.record, item.origin);
-        if (!f)
-            return QStringLiteral("%1: the record is too short to be an item").arg(item.file);
-        facts.push_back(std::move(*f));
-    }
+    std::vector<std::optional<ItemFacts>> facts = factsOf(items);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!facts[i])
+            return QStringLiteral("%1: the record is too short to be an item").arg(items[i].file);
     if (!m_db)
         return QStringLiteral("the vault is open for reading only");
     const sql::Connection& db = *m_db;
@@ -300,7 +323,7 @@ std::optional<QString> Vault::insert(const std::vector<NewItem>& items, std::vec
     ids.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const NewItem& item = items[i];
-        const ItemFacts& f = facts[i];
+        const ItemFacts& f = *facts[i];
         std::vector<sql::Value> values{item.record,
                                        qint64(item.origin.hellfire),
                                        item.packed ? sql::Value(*item.packed) : sql::Value(),

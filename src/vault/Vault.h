@@ -21,6 +21,7 @@ struct NewItem {
     QString file;                    // the item file or save, as an absolute path
     QString hero;                    // empty for an item file or a stash
     QString slot;                    // empty for an item file
+    std::optional<ItemFacts> facts;  // worked out already, or to be worked out by add
 };
 
 // A move between a save and the vault that has begun and not ended: the
