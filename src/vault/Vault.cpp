@@ -108,11 +108,18 @@ std::optional<QString> makeVault(const QString& path)
         }
     }
     std::optional<QString> why = syncPath(temporary, O_RDONLY);
-    if (!why && ::renameat2(AT_FDCWD, files::nativeName(temporary).constData(), AT_FDCWD, files::nativeName(path).constData(),
-                            RENAME_NOREPLACE)
-            != 0
-        && errno != EEXIST)
-        why = systemError(errno);
+    const QByteArray from = files::nativeName(temporary);
+    const QByteArray to = files::nativeName(path);
+    if (!why && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system that cannot refuse to replace gets a look first.
+        const int error = errno;
+        if ((error == EINVAL || error == ENOSYS) && !QFileInfo::exists(path)) {
+            if (::rename(from.constData(), to.constData()) != 0)
+                why = systemError(errno);
+        } else if (error != EEXIST && error != EINVAL && error != ENOSYS) {
+            why = systemError(error);
+        }
+    }
     removeQuietly(temporary);
     if (why)
         return why;
