@@ -152,14 +152,17 @@ private:
     const QString& m_token;
 };
 
-// Splits the text at spaces outside quotes.
+// Splits the text at spaces outside quotes.  A control character is a
+// space too: the full-text index reads a NUL as the end of its query.
 std::variant<QStringList, QString> tokens(const QString& text)
 {
     QStringList list;
     QString current;
     bool quoted = false;
     bool inToken = false;
-    for (const QChar c : text) {
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
         if (c == u'"')
             quoted = !quoted;
         if (!quoted && c.isSpace()) {

@@ -188,6 +188,8 @@ private slots:
         QTest::newRow("only exclusions") << "-sword -ring" << allBut({Kings, Short, Ring});
         QTest::newRow("full-text syntax is text") << "sword OR ring" << QStringList{};
         QTest::newRow("a word's quote doubled") << "king's" << QStringList{Kings};
+        QTest::newRow("a control character is a space") << QStringLiteral("fox%1sword").arg(QChar(0)) << QStringList{Kings};
+        QTest::newRow("also in a phrase") << QStringLiteral("\"long%1sword\"").arg(QChar(0)) << QStringList{Kings};
 
         QTest::newRow("base") << "base:sword" << QStringList{Kings, Short};
         QTest::newRow("base, quoted") << "base:\"long sword\"" << QStringList{Kings};
