@@ -14,7 +14,7 @@ FUZZ_BUILD="${VANDREL_FUZZ_BUILD:-$VANDREL_ROOT/build-fuzz}"
 seconds="${1:-60}"
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(itemfile referencedata reslib numbers saves savearchive cel regenerate)
+[ ${#targets[@]} -gt 0 ] || targets=(itemfile referencedata reslib numbers saves savearchive cel regenerate vaultquery)
 
 # Configured every time, so that a folder made before keeps warnings as errors.
 cmake -S "$VANDREL_ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -29,6 +29,7 @@ options_for() {
   case "$1" in
     itemfile|reslib) echo "-detect_leaks=0" ;;
     referencedata) echo "-max_len=4096" ;;
+    vaultquery) echo "-max_len=512" ;;
   esac
 }
 

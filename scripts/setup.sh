@@ -11,6 +11,7 @@ VANDREL_PACKAGES=(
   xvfb xauth
   binutils-mingw-w64-x86-64
   libstorm-dev
+  libsqlite3-dev
   clang libclang-rt-14-dev
 )
 

@@ -2,6 +2,7 @@
 
 #include "app/SavedGameCommands.h"
 #include "app/SavedItem.h"
+#include "app/VaultItem.h"
 #include "data/Settings.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
@@ -93,7 +94,7 @@ itemfile::SaveResult saveItem(Editor& ed)
 {
     // An item from a saved game is never written back into the save.
     if (ed.s.CurrentFileName.isEmpty() || itemfile::isReadOnlyFormat(ed.s.CurrentFileName)
-        || isSavedItemName(ed.s.CurrentFileName))
+        || isSavedItemName(ed.s.CurrentFileName) || isVaultItemName(ed.s.CurrentFileName))
         return saveItemAs(ed);
     const itemfile::SaveResult result = itemfile::Save_ItemFile(ed, ed.s.CurrentFileName);
     // The file has become a saved game: the item needs another name.
@@ -167,6 +168,8 @@ void Reload_Click(Editor& ed)
         Open_ItemFile(ed);
     else if (const auto saved = saveReferenceOf(ed.s.CurrentFileName))
         Load_SavedItem(ed, *saved);
+    else if (const auto id = vaultReferenceOf(ed.s.CurrentFileName))
+        Load_VaultItem(ed, *id);
     else
         itemfile::Load_ItemFile(ed, ed.s.CurrentFileName);
 }

@@ -1,6 +1,7 @@
 #include "app/ItemForSave.h"
 
 #include "app/SavedItem.h"
+#include "app/VaultItem.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
 #include "itemfile/RecordCodec.h"
@@ -16,6 +17,8 @@ namespace vandrel::app {
 
 std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath)
 {
+    if (auto vaulted = vaultSourceRecordOf(itemPath))
+        return *vaulted;
     if (const auto reference = saveReferenceOf(itemPath)) {
         const auto opened = saves::openSave(reference->save);
         if (const QString* why = std::get_if<QString>(&opened))

@@ -1,5 +1,7 @@
 #include "app/SavedItem.h"
 
+#include "app/VaultItem.h"
+
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
 #include "saves/ItemLayout.h"
@@ -72,6 +74,8 @@ bool Load_SavedItem(Editor& ed, const SaveReference& reference)
 
 bool Load_ItemFileOrSavedItem(Editor& ed, const QString& path)
 {
+    if (const auto id = vaultReferenceOf(path))
+        return Load_VaultItem(ed, *id);
     if (const auto saved = saveReferenceOf(path))
         return Load_SavedItem(ed, *saved);
     return itemfile::Load_ItemFile(ed, path);

@@ -11,6 +11,7 @@
 #include "cli/ItemSave.h"
 #include "cli/PictureCommand.h"
 #include "cli/SaveCommands.h"
+#include "cli/VaultCommands.h"
 #include "cli/Voice.h"
 #include "files/NativeNames.h"
 
@@ -34,6 +35,11 @@ const char Usage[] =
     "       vandrel-item save extract SAVE SLOT -o OUT\n"
     "       vandrel-item save put [--to PLACE] [--replace] [--force] [--yes] [--dir DIR] [--json] SAVE ITEM\n"
     "       vandrel-item save remove [--force] [--json] SAVE SLOT\n"
+    "       vandrel-item vault add [--vault FILE] [--take] [--force] [--json] ITEM...\n"
+    "       vandrel-item vault list [--vault FILE] [--json] [QUERY...]\n"
+    "       vandrel-item vault extract [--vault FILE] [--yes] [--strict] ID -o OUT\n"
+    "       vandrel-item vault put [--vault FILE] [--to PLACE] [--force] [--yes] [--json] ID SAVE\n"
+    "       vandrel-item vault remove [--vault FILE] ID\n"
     "       vandrel-item regenerate [--game G] [--rules R] [--shareware] [--multiplayer] PACKED -o OUT\n"
     "       vandrel-item verify [--game G] [--rules R] [--json] ITEM...\n"
     "       vandrel-item generate --game G [--rules R] --source S --level L --base NAME [--prefix NAME]\n"
@@ -53,6 +59,10 @@ const char Usage[] =
     "            to an item file (.itm for Diablo, .hif for Hellfire), byte for byte,\n"
     "            put an item into a single-player save or the port's stash, or take\n"
     "            one out (close the game first; see vandrel-item save for PLACE)\n"
+    "  vault     keep items outside the game ($XDG_DATA_HOME/Vandrel/vault.sqlite, or\n"
+    "            --vault FILE): add item files or SAVE:SLOT items (--take takes them\n"
+    "            out of the save), list and search them (see vandrel-item vault for\n"
+    "            QUERY), write one to an item file, move one into a save, remove one\n"
     "  regenerate  write the item the game rebuilds from a packed item (38 hex digits)\n"
     "  verify    tell whether the game makes exactly this item from its own seed\n"
     "  generate  search the seeds for an item the game makes as wished (S: dungeon,\n"
@@ -60,7 +70,8 @@ const char Usage[] =
     "  G is diablo or hellfire; R is original or port (the port by default)\n"
     "\n"
     "  IN and FILE may name an item of a saved game as SAVE:SLOT, for example\n"
-    "  single_0.sv:inventory/3 (body/head ... body/chest, inventory/N, belt/N, stash/N)\n"
+    "  single_0.sv:inventory/3 (body/head ... body/chest, inventory/N, belt/N, stash/N),\n"
+    "  or an item of the vault as vault:ID, for example vault:12\n"
     "\n"
     "actions:  --set Field=text    type a text into a text field\n"
     "          --pick List=n       pick entry n (from 0) of a list\n"
@@ -384,6 +395,11 @@ int run(const QStringList& arguments, const QString& programDir)
         return generateCommand(arguments.mid(1));
     if (command == QLatin1String("save")) {
         const int status = runSave(arguments.mid(1), programDir);
+        std::fflush(stdout);
+        return status;
+    }
+    if (command == QLatin1String("vault")) {
+        const int status = runVault(arguments.mid(1), programDir);
         std::fflush(stdout);
         return status;
     }

@@ -2,6 +2,7 @@
 
 #include "app/RulesChoice.h"
 #include "app/SavedItem.h"
+#include "app/VaultItem.h"
 #include "cli/ExitStatus.h"
 #include "files/DurableFile.h"
 #include "generate/Compare.h"
@@ -247,7 +248,16 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
 {
     ItemToCheck item;
     bool hellfireRecord = false;
-    if (const auto reference = app::saveReferenceOf(path)) {
+    if (const auto vaulted = app::vaultRecordOf(path)) {
+        if (const QString* why = std::get_if<QString>(&*vaulted)) {
+            item.error = *why;
+            return item;
+        }
+        const auto& kept = std::get<app::VaultRecord>(*vaulted);
+        item.record = kept.record;
+        hellfireRecord = kept.hellfire;
+        item.save = kept.rules;
+    } else if (const auto reference = app::saveReferenceOf(path)) {
         const auto opened = saves::openSave(reference->save);
         if (const QString* why = std::get_if<QString>(&opened)) {
             item.error = *why;

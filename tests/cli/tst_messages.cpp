@@ -128,6 +128,18 @@ private slots:
                                             << "";
         QTest::newRow("no field like it") << QStringList{"edit", sword, "--set", "Colour=3"} << 2
                                           << "vandrel-item: there is no field named Colour\n" << "";
+        QTest::newRow("not a vault") << QStringList{"vault", "add", "--vault", "%D/notes.txt", sword} << 1
+                                     << "vandrel-item: %D/notes.txt: not a vault: not an SQLite database\n" << "";
+        QTest::newRow("a search's unknown key")
+            << QStringList{"vault", "list", "--vault", "%D/none.sqlite", "sword", "colour:blue"} << 2
+            << "vandrel-item: unknown key colour in colour:blue; the keys are base prefix suffix unique hero file game (key:text); "
+               "str mag dex vit tohit dam ac fire lightning magic life mana mindam maxdam reqstr reqmag reqdex dur maxdur charges "
+               "value level (key OP number, OP one of = != < <= > >=); normal magic unique identified genuine edited (flags)\n"
+            << "";
+        QTest::newRow("no such vault item") << QStringList{"vault", "extract", "--vault", "%D/none.sqlite", "3", "-o", "%D/x.itm"} << 2
+                                            << "vandrel-item: the vault holds no vault:3\n" << "";
+        QTest::newRow("no such vault item, named as an item") << QStringList{"show", "vault:3"} << 1
+                                                              << "vandrel-item: vault:3: the vault holds no vault:3\n" << "";
         QTest::newRow("a mistake shows its command's usage")
             << QStringList{"show", "--colour", sword} << 2
             << "vandrel-item: unknown option --colour\nusage: vandrel-item show [--dir DIR] [--json] FILE...\n"

@@ -1,0 +1,125 @@
+#include "vault/Schema.h"
+
+#include <QByteArray>
+
+namespace vandrel::vault {
+
+// Version 1: each item kept whole (its record exactly as read, its game,
+// its packed form when it had one, the rules it came with and where it came
+// from) beside the columns the search language reads, and a full-text index
+// over its names and description lines.  Ids are never given out twice, so
+// that "vault:5" never comes to name another item.
+const char* const SchemaVersion1 = R"sql(
+CREATE TABLE items (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  record BLOB NOT NULL,
+  hellfire INTEGER NOT NULL,
+  packed BLOB,
+  shareware INTEGER NOT NULL,
+  multiplayer INTEGER NOT NULL,
+  from_file TEXT NOT NULL,
+  from_hero TEXT,
+  from_slot TEXT,
+  added TEXT NOT NULL,
+  name TEXT NOT NULL,
+  stored_name TEXT NOT NULL,
+  identified_name TEXT NOT NULL,
+  base TEXT NOT NULL,
+  quality INTEGER NOT NULL,
+  prefix TEXT NOT NULL,
+  suffix TEXT NOT NULL,
+  unique_name TEXT NOT NULL,
+  identified INTEGER NOT NULL,
+  genuine INTEGER,
+  str INTEGER NOT NULL, mag INTEGER NOT NULL, dex INTEGER NOT NULL, vit INTEGER NOT NULL,
+  tohit INTEGER NOT NULL, dam INTEGER NOT NULL, ac INTEGER NOT NULL,
+  fire INTEGER NOT NULL, lightning INTEGER NOT NULL, magic INTEGER NOT NULL,
+  life INTEGER NOT NULL, mana INTEGER NOT NULL, mindam INTEGER NOT NULL, maxdam INTEGER NOT NULL,
+  reqstr INTEGER NOT NULL, reqmag INTEGER NOT NULL, reqdex INTEGER NOT NULL,
+  dur INTEGER NOT NULL, maxdur INTEGER NOT NULL, charges INTEGER NOT NULL,
+  value INTEGER NOT NULL, level INTEGER NOT NULL
+);
+CREATE VIRTUAL TABLE items_text USING fts5(names, lines, tokenize = 'unicode61 remove_diacritics 2');
+CREATE TRIGGER items_text_gone AFTER DELETE ON items BEGIN
+  DELETE FROM items_text WHERE rowid = old.id;
+END;
+)sql";
+
+namespace {
+
+// Each step brings version N to N + 1.
+struct Migration {
+    int to;
+    const char* sql;
+};
+
+// Version 2: a move between a save and the vault that was cut off leaves
+// the item in both; the vault keeps which save holds it too, and the record
+// it holds there, until the move is finished.
+constexpr Migration Migrations[] = {
+    {2, R"sql(
+CREATE TABLE moves (
+  item INTEGER PRIMARY KEY,
+  save TEXT NOT NULL,
+  slot TEXT,
+  record BLOB NOT NULL,
+  kind TEXT NOT NULL,
+  started TEXT NOT NULL
+);
+CREATE TRIGGER moves_gone AFTER DELETE ON items BEGIN
+  DELETE FROM moves WHERE item = old.id;
+END;
+)sql"},
+};
+
+std::optional<QString> inTransaction(const sql::Connection& db, const QByteArray& sql)
+{
+    if (const auto why = db.execute("BEGIN IMMEDIATE"))
+        return why;
+    if (const auto why = db.execute(sql.constData())) {
+        db.execute("ROLLBACK");
+        return why;
+    }
+    return db.execute("COMMIT");
+}
+
+QByteArray stamp(int version)
+{
+    return "PRAGMA user_version = " + QByteArray::number(version) + ";";
+}
+
+} // namespace
+
+std::optional<QString> createSchema(const sql::Connection& db)
+{
+    const QByteArray first = "PRAGMA application_id = " + QByteArray::number(VaultApplicationId) + ";" + SchemaVersion1 + stamp(1);
+    if (const auto why = inTransaction(db, first))
+        return why;
+    return migrateSchema(db, 1);
+}
+
+std::optional<QString> migrateSchema(const sql::Connection& db, int fromVersion)
+{
+    for (const Migration& m : Migrations) {
+        if (m.to <= fromVersion)
+            continue;
+        if (const auto why = db.execute("BEGIN IMMEDIATE"))
+            return why;
+        // Another program may have brought the vault up while this one waited.
+        const auto now = db.integer("PRAGMA user_version");
+        std::optional<QString> why;
+        if (const QString* failed = std::get_if<QString>(&now))
+            why = *failed;
+        else if (std::get<qint64>(now) < m.to)
+            why = db.execute((QByteArray(m.sql) + stamp(m.to)).constData());
+        if (why) {
+            db.execute("ROLLBACK");
+            return why;
+        }
+        if (const auto failed = db.execute("COMMIT"))
+            return failed;
+    }
+    return std::nullopt;
+}
+
+} // namespace vandrel::vault

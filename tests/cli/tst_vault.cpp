@@ -1,0 +1,288 @@
+// vandrel-item vault: items of every kind of file and save kept byte for
+// byte, searched, moved between the vault and saves, and named as vault:ID
+// wherever an item is read.
+
+#include "cli/CliRunner.h"
+#include "support/PackedHero.h"
+#include "support/SaveArchive.h"
+#include "support/SaveScenes.h"
+#include "support/SinglePlayerSave.h"
+#include "vault/Vault.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vandrel::test;
+
+namespace {
+
+const QString Examples = QStringLiteral(VANDREL_SOURCE_DIR "/examples");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray itmFile(const QByteArray& record)
+{
+    return QByteArray("ITM01.I'll get that al'Thor!") + QByteArray(4, '\0') + record;
+}
+
+} // namespace
+
+class TestVaultCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_vault;
+
+    // Runs vault commands on the test's own vault.
+    CliResult vault(const QString& command, const QStringList& args)
+    {
+        return runCli(QStringList{"vault", command, "--vault", m_vault} + args);
+    }
+
+    qint64 added(const QString& item)
+    {
+        const CliResult r = vault("add", {"--json", item});
+        if (r.status != 0)
+            qWarning("%s", r.err.constData());
+        return QJsonDocument::fromJson(r.out).object()["id"].toInteger(-1);
+    }
+
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        // Never the user's own folders, even where a command uses its default.
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        m_vault = file("vault.sqlite");
+        for (const QString& name : QDir(Examples).entryList(QDir::Files))
+            QVERIFY(QFile::copy(Examples + '/' + name, file(name)));
+        QVERIFY(SinglePlayerSave().writeTo(file("single_0.sv")));
+        SinglePlayerSave hellfire;
+        hellfire.hellfire = true;
+        QVERIFY(hellfire.writeTo(file("single_1.hsv")));
+        QVERIFY(scene::Stash().writeTo(file("stash.sv")));
+        // A multiplayer hero keeps only packed items: a Long Sword from a
+        // level 20 monster, seed 1000, on the belt.
+        QVERIFY(writeSave(file("multi_0.sv"), {{"hero", PackedHeroBuilder("Cain").belt(0, packedItem(1000, 0x114, 120, 2, 27, 40)).bytes(),
+                                                vandrel::saves::MultiPlayerPassword}}));
+    }
+
+    // What goes in comes out byte for byte: the record of an item file in a
+    // file of its own game, and a save's record as `save extract` writes it.
+    void keptByteForByte_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("expected"); // a file holding what OUT must hold, or the save's slot
+        QTest::addColumn<QString>("game");
+        QTest::newRow("itm") << "Short Sword.itm" << "a.itm" << "Short Sword.itm" << "diablo";
+        QTest::newRow("hif") << "King's Long Sword of the Fox.hif" << "b.hif" << "King's Long Sword of the Fox.hif" << "hellfire";
+        QTest::newRow("mif") << "Jade Ring of Vim.mif" << "c.itm" << "" << "diablo";
+        QTest::newRow("die") << "Potion of Healing.die" << "d.itm" << "" << "diablo";
+        QTest::newRow("Diablo save") << "single_0.sv:body/head" << "e.itm" << "single_0.sv:body/head" << "diablo";
+        QTest::newRow("Hellfire save") << "single_1.hsv:inventory/2" << "f.hif" << "single_1.hsv:inventory/2" << "hellfire";
+        QTest::newRow("stash") << "stash.sv:stash/3" << "g.itm" << "stash.sv:stash/3" << "diablo";
+        QTest::newRow("multiplayer, made anew") << "multi_0.sv:belt/0" << "h.itm" << "multi_0.sv:belt/0" << "diablo";
+    }
+    void keptByteForByte()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, out);
+        QFETCH(QString, expected);
+        QFETCH(QString, game);
+        const qint64 id = added(file(item));
+        QVERIFY(id > 0);
+        QByteArray wanted;
+        if (expected.contains(':')) {
+            const QString extracted = file("expected-" + out);
+            const QStringList parts = expected.split(':');
+            QCOMPARE(runCli({"save", "extract", file(parts[0]), parts[1], "-o", extracted}).status, 0);
+            wanted = readAll(extracted);
+        } else if (!expected.isEmpty()) {
+            wanted = readAll(file(expected));
+        } else {
+            // A .mif or .die record in a Diablo item file.
+            const QByteArray source = readAll(file(item));
+            wanted = itmFile(source.right(368));
+        }
+        const CliResult r = vault("extract", {QString::number(id), "-o", file(out)});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(readAll(file(out)), wanted);
+
+        // Listed with where it came from.
+        const QList<QJsonObject> listed = jsonLines(vault("list", {"--json"}).out);
+        const auto it = std::find_if(listed.begin(), listed.end(), [&](const QJsonObject& o) { return o["id"].toInteger() == id; });
+        QVERIFY(it != listed.end());
+        QCOMPARE((*it)["game"].toString(), game);
+        const QJsonObject from = (*it)["from"].toObject();
+        const QString source = item.section(':', 0, 0);
+        QCOMPARE(from["file"].toString(), QFileInfo(file(source)).absoluteFilePath());
+        QCOMPARE(from["slot"], item.contains(':') ? QJsonValue(item.section(':', 1)) : QJsonValue());
+        QVERIFY(QDateTime::fromString((*it)["added"].toString(), Qt::ISODate).isValid());
+    }
+
+    // One line an item, and the numbers of the game's description in JSON.
+    void listing()
+    {
+        m_vault = file("listing.sqlite");
+        const qint64 id = added(file("King's Long Sword of the Fox.hif"));
+        QCOMPARE(id, qint64(1));
+        QCOMPARE(added(file("single_0.sv:body/head")), qint64(2));
+        const CliResult text = vault("list", {});
+        QCOMPARE(text.status, 0);
+        QCOMPARE(QString::fromUtf8(text.out),
+                 "vault:1  King's Long Sword of the Fox  (hellfire, magic)  " + QFileInfo(file("King's Long Sword of the Fox.hif")).absoluteFilePath()
+                     + "\nvault:2  Helm  (diablo, normal)  " + QFileInfo(file("single_0.sv")).absoluteFilePath() + ":body/head, Aldric\n");
+        const QJsonObject o = jsonLines(vault("list", {"--json", "king's"}).out).value(0);
+        for (const auto& [key, value] : std::initializer_list<std::pair<const char*, QJsonValue>>{
+                 {"name", "Long Sword"}, {"identified_name", "King's Long Sword of the Fox"}, {"quality", "magic"},
+                 {"base", "Long Sword"}, {"prefix", "King's"}, {"suffix", "of the Fox"}, {"unique", QJsonValue()},
+                 {"tohit", 30}, {"dam", 160}, {"life", 12}, {"mindam", 2}, {"maxdam", 10}, {"reqstr", 30}, {"reqdex", 30},
+                 {"dur", 40}, {"maxdur", 40}, {"also_in", QJsonValue()}})
+            QCOMPARE(o[key], value);
+        // A search on the command line is the language's.
+        QCOMPARE(vault("list", {"sword", "life>=12", "reqdex<=30"}).out.count('\n'), 1);
+        QCOMPARE(vault("list", {"sword", "life>12"}).out, QByteArray());
+    }
+
+    void searchMistakes_data()
+    {
+        QTest::addColumn<QStringList>("query");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("unknown key") << QStringList{"colour:blue"} << "vandrel-item: unknown key colour in colour:blue; the keys are base ";
+        QTest::newRow("malformed") << QStringList{"life>=x"} << "vandrel-item: malformed condition life>=x: life needs a whole number after >=\n";
+        QTest::newRow("open quote") << QStringList{"\"king's"} << "vandrel-item: the quote in \"king's is not closed\n";
+    }
+    void searchMistakes()
+    {
+        QFETCH(QStringList, query);
+        QFETCH(QString, says);
+        const CliResult r = vault("list", query);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(QString::fromUtf8(r.err).startsWith(says), r.err.constData());
+        QCOMPARE(r.err.count('\n'), 1);
+    }
+
+    // The usual vault is below $XDG_DATA_HOME, made on the first add.
+    void theUsualVault()
+    {
+        const QString usual = m_dir.filePath("data/Vandrel/vault.sqlite");
+        QVERIFY(!QFile::exists(usual));
+        QCOMPARE(runCli({"vault", "list"}).status, 0);
+        QVERIFY(!QFile::exists(usual));
+        const CliResult r = runCli({"vault", "add", file("Short Sword.itm")});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, QByteArray("vault:1 Short Sword\n"));
+        QVERIFY(QFile::exists(usual));
+        // ... and vault:ID names its items wherever an item is read.
+        const CliResult shown = runCli({"describe", "vault:1"});
+        QCOMPARE(shown.status, 0);
+        QVERIFY(shown.out.startsWith("== vault:1 (Diablo, white)\nShort Sword\n"));
+        QCOMPARE(runCli({"show", "vault:9"}).err, QByteArray("vandrel-item: vault:9: the vault holds no vault:9\n"));
+    }
+
+    // Taken out of the save once the vault holds it, with a backup; put
+    // back as save put puts an item, and out of the vault.
+    void takeAndPut()
+    {
+        m_vault = file("moves.sqlite");
+        const QString save = file("single_5.sv");
+        QVERIFY(SinglePlayerSave().writeTo(save));
+        CliResult r = vault("add", {"--take", save + ":inventory/2"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, ("vault:1 Short Bow (taken from " + save + " inventory/2, backup: " + save + ".bak)\n").toUtf8());
+        QCOMPARE(QJsonDocument::fromJson(runCli({"save", "list", "--json", save}).out).object()["items"].toArray().size(), 5);
+
+        r = vault("put", {"--json", "vault:1", save});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o["slot"].toString(), QStringLiteral("inventory/2"));
+        QCOMPARE(o["backup"].toString(), save + ".1.bak");
+        QCOMPARE(o["in_both"].toBool(true), false);
+        QCOMPARE(vault("list", {}).out, QByteArray());
+        QCOMPARE(vault("put", {"1", save}).status, 2); // gone from the vault
+
+        // A Hellfire item goes into a Diablo save converted.
+        const qint64 ring = added(file("King's Long Sword of the Fox.hif"));
+        r = vault("put", {QString::number(ring), save});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY2(r.err.contains("converted from a Hellfire item to a Diablo item"), r.err.constData());
+    }
+
+    // An item in both a save and the vault, as a move cut off leaves it:
+    // listed as such, and the next move finishes the first.
+    void anItemInBoth()
+    {
+        m_vault = file("both.sqlite");
+        const QString save = file("single_6.sv");
+        QVERIFY(SinglePlayerSave().writeTo(save));
+        const QString potion = file("new potion.itm");
+        QVERIFY(SinglePlayerSave::writeBytes(potion, itmFile(itemOf(base::Potion, 368, 2001))));
+        const qint64 id = added(potion);
+        QCOMPARE(runCli({"save", "put", "--to", "belt/4", save, potion}).status, 0);
+        {
+            auto v = vandrel::vault::Vault::open(m_vault, vandrel::vault::Vault::Access::Change);
+            QCOMPARE(std::get<vandrel::vault::Vault>(v).markPut(id, save, itemOf(base::Potion, 368, 2001)), std::nullopt);
+        }
+        const QString absolute = QFileInfo(save).absoluteFilePath();
+        QVERIFY(vault("list", {}).out.endsWith(("  (also still in " + absolute + " at belt/4)\n").toUtf8()));
+        QCOMPARE(jsonLines(vault("list", {"--json"}).out).value(0)["also_in"].toObject(),
+                 (QJsonObject{{"file", absolute}, {"slot", "belt/4"}}));
+        const CliResult r = vault("put", {QString::number(id), save});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, (save + ": vault:" + QString::number(id) + " Potion of Healing was at belt/4 already, from a move that was cut off\n").toUtf8());
+        QCOMPARE(vault("list", {}).out, QByteArray());
+    }
+
+    void removeAndRefusals()
+    {
+        m_vault = file("remove.sqlite");
+        const qint64 id = added(file("Short Sword.itm"));
+        CliResult r = vault("remove", {QString::number(id)});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("removed vault:1 Short Sword\n"));
+        r = vault("remove", {"vault:1"});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, QByteArray("vandrel-item: the vault holds no vault:1\n"));
+        QCOMPARE(vault("remove", {"one"}).status, 2);
+        QCOMPARE(vault("add", {"vault:3"}).status, 2);
+        QCOMPARE(vault("add", {file("single_0.sv:body/chest")}).status, 2);
+        QCOMPARE(vault("add", {file("gone.itm")}).status, 1);
+        QCOMPARE(vault("extract", {QString::number(id), "-o", file("x.itm")}).status, 2);
+
+        // Not a vault: one line, exit 1, never written.
+        const QString notes = file("notes.sqlite");
+        QVERIFY(SinglePlayerSave::writeBytes(notes, "my notes\n"));
+        m_vault = notes;
+        r = vault("add", {file("Short Sword.itm")});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, ("vandrel-item: " + notes + ": not a vault: not an SQLite database\n").toUtf8());
+        QCOMPARE(readAll(notes), QByteArray("my notes\n"));
+    }
+
+    // verify checks a vault item under the rules of the save it came from.
+    void verifyUnderTheSavesRules()
+    {
+        m_vault = file("verify.sqlite");
+        QVERIFY(added(file("multi_0.sv:belt/0")) > 0);
+        qputenv("XDG_DATA_HOME", m_dir.filePath("verify-data").toUtf8());
+        QVERIFY(QDir().mkpath(m_dir.filePath("verify-data/Vandrel")));
+        QVERIFY(QFile::copy(m_vault, m_dir.filePath("verify-data/Vandrel/vault.sqlite")));
+        const CliResult r = runCli({"verify", "vault:1"});
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        QVERIFY2(r.status == 0, r.out.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVaultCommands)
+#include "tst_vault.moc"
