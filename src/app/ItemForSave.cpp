@@ -1,5 +1,6 @@
 #include "app/ItemForSave.h"
 
+#include "app/CodedItem.h"
 #include "app/SavedItem.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
@@ -14,6 +15,8 @@ namespace vandrel::app {
 
 std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath)
 {
+    if (auto coded = codedRecordOf(itemPath))
+        return *std::move(coded);
     if (const auto reference = saveReferenceOf(itemPath)) {
         const auto opened = saves::openSave(reference->save);
         if (const QString* why = std::get_if<QString>(&opened))

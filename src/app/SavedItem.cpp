@@ -1,5 +1,6 @@
 #include "app/SavedItem.h"
 
+#include "app/CodedItem.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
 #include "saves/ItemLayout.h"
@@ -72,6 +73,8 @@ bool Load_SavedItem(Editor& ed, const SaveReference& reference)
 
 bool Load_ItemFileOrSavedItem(Editor& ed, const QString& path)
 {
+    if (isItemCode(path))
+        return Load_CodedItem(ed, path);
     if (const auto saved = saveReferenceOf(path))
         return Load_SavedItem(ed, *saved);
     return itemfile::Load_ItemFile(ed, path);

@@ -246,6 +246,25 @@ private slots:
         QCOMPARE(refusal(code), says);
     }
 
+    // Codes made by this version of the format read the same for good.
+    void earlierCodesStayReadable()
+    {
+        const auto packed = decode(QString("vandrel:EALoAwAAFAF4AAIbKAAAAAAAAAAAtnR53wc-B"));
+        QVERIFY(std::holds_alternative<Decoded>(packed));
+        const QByteArray hex = QByteArray::fromHex("e803000014017800021b280000000000000000");
+        std::array<std::uint8_t, generate::PackedItem::Size> bytes{};
+        std::copy(hex.begin(), hex.end(), bytes.begin());
+        const generate::Rules original(Game::Diablo, generate::Engine::Original);
+        const auto made = generate::regenerate(generate::PackedItem::fromBytes(bytes), original);
+        QCOMPARE(std::get<Decoded>(packed).item, (Item{Game::Diablo, bytesOf(generate::encodeRecord(made.item, Game::Diablo))}));
+        QCOMPARE(std::get<Decoded>(packed).packed->bytes(), bytes);
+        QCOMPARE(std::get<Decoded>(packed).rules->engine, generate::Engine::Original);
+
+        const auto record = decode(QString("vandrel:EQB42vO10ZZiYmBgYGQgDYDVB2fkF5UoBJfnF6UwkAMo1c_IyOAApCqgGOQPNjzKJaCYVuD_f0wxIWhYFUH5AFiHDT4XPPLY8zA"));
+        QVERIFY(std::holds_alternative<Decoded>(record));
+        QCOMPARE(std::get<Decoded>(record).item, exampleItem("Short Sword.itm", 32, Game::Diablo));
+    }
+
     void schemeInAnyCase()
     {
         const Item item = exampleItem("Short Sword.itm", 32, Game::Diablo);
