@@ -357,7 +357,7 @@ void frmMain::buildMenus()
             QAction* action = parent->addAction(QString());
             action->setObjectName(name);
             if (m.ctrlKey)
-                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(m.ctrlKey)));
+                action->setShortcut(QKeySequence((m.shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier) | Qt::Key(m.ctrlKey)));
             if (auto* command = m.command)
                 connect(action, &QAction::triggered, &m_links, [this, command] { command(*m_ed); });
             bindMenu(control<MenuEntry>(m.name), action, m.command != nullptr);
