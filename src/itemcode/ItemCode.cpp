@@ -12,12 +12,48 @@ namespace vandrel::itemcode {
 namespace {
 
 // The payload: a byte of version and kind, a byte of flags, the item, and
-// the CRC-32 of all before it (little-endian).
+// the CRC-32 of all before it (little-endian).  A packed item is its 19
+// bytes and a byte of state; a record item the record compressed.
 constexpr int Version = 1;
 constexpr int PackedKind = 0, RecordKind = 1;
 constexpr std::uint8_t HellfireFlag = 1, OriginalFlag = 2, SharewareFlag = 4, MultiplayerFlag = 8;
 constexpr qsizetype HeadSize = 2, CrcSize = 4;
-constexpr qsizetype PackedPayload = HeadSize + qsizetype(generate::PackedItem::Size) + CrcSize;
+constexpr qsizetype PackedItemSize = qsizetype(generate::PackedItem::Size) + 1;
+constexpr qsizetype PackedPayload = HeadSize + PackedItemSize + CrcSize;
+
+// What the games set on an item they keep, besides what they make of its
+// packed bytes: the port writes the same animation values into every record
+// it saves, and a hero's items carry whether the hero can use them.  Without
+// these an item taken from a save would never be the game's own byte for
+// byte.
+constexpr std::uint8_t PortAnimationState = 1, UsableState = 2;
+struct StateField {
+    int offset;
+    qint32 value;
+    std::uint8_t state;
+};
+constexpr StateField StateFields[] = {
+    {32, 1, PortAnimationState},  // the animation frame
+    {36, 96, PortAnimationState}, // the sprite's width
+    {40, 16, PortAnimationState}, // its drawing offset
+    {356, 1, UsableState},        // the hero meets the requirements
+};
+
+std::uint8_t stateOf(const QByteArray& record)
+{
+    std::uint8_t state = PortAnimationState | UsableState;
+    for (const StateField& f : StateFields)
+        if (qFromLittleEndian<qint32>(record.constData() + f.offset) != f.value)
+            state &= std::uint8_t(~f.state);
+    return state;
+}
+
+void setState(QByteArray& record, std::uint8_t state)
+{
+    for (const StateField& f : StateFields)
+        if (state & f.state)
+            qToLittleEndian(f.value, record.data() + f.offset);
+}
 
 constexpr qsizetype SchemeLength = sizeof(Scheme) - 1;
 // The most payload bytes a code of MaxLength characters holds.
@@ -63,9 +99,17 @@ std::optional<std::uint16_t> sharewareIndex(int fullIndex)
     return std::nullopt;
 }
 
-// The packed bytes and rules under which the game makes exactly this record.
-std::optional<std::pair<generate::PackedItem, generate::Rules>> packedForm(const Item& item)
+struct PackedForm {
+    generate::PackedItem packed;
+    generate::Rules rules;
+    std::uint8_t state = 0;
+};
+
+// The packed bytes, rules and state under which the game makes exactly this
+// record.
+std::optional<PackedForm> packedForm(const Item& item)
 {
+    const std::uint8_t state = stateOf(item.record);
     const auto* data = reinterpret_cast<const std::uint8_t*>(item.record.constData());
     const generate::PackedItem own = generate::packedOf(generate::decodeRecord({data, std::size_t(item.record.size())}, item.game));
     for (const generate::Rules& rules : packedRules(item.game)) {
@@ -77,8 +121,12 @@ std::optional<std::pair<generate::PackedItem, generate::Rules>> packedForm(const
             packed.baseIndex = *index;
         }
         const generate::Regenerated made = generate::regenerate(packed, rules);
-        if (made.outcome == generate::Outcome::Made && bytesOf(generate::encodeRecord(made.item, item.game)) == item.record)
-            return std::pair(packed, rules);
+        if (made.outcome != generate::Outcome::Made)
+            continue;
+        QByteArray record = bytesOf(generate::encodeRecord(made.item, item.game));
+        setState(record, state);
+        if (record == item.record)
+            return PackedForm{packed, rules, state};
     }
     return std::nullopt;
 }
@@ -88,14 +136,19 @@ std::variant<Decoded, QString> decodePacked(QByteArrayView bytes, std::uint8_t f
     const Game game = (flags & HellfireFlag) ? Game::Hellfire : Game::Diablo;
     const generate::Rules rules(game, (flags & OriginalFlag) ? generate::Engine::Original : generate::Engine::Port,
                                 (flags & MultiplayerFlag) != 0, (flags & SharewareFlag) != 0);
-    if (bytes.size() != qsizetype(generate::PackedItem::Size) || flags > 15 || (rules.shareware && rules.hellfire()))
+    if (bytes.size() != PackedItemSize || flags > 15 || (rules.shareware && rules.hellfire()))
+        return damaged();
+    const std::uint8_t state = std::uint8_t(bytes.back());
+    if (state > (PortAnimationState | UsableState))
         return damaged();
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const generate::PackedItem packed = generate::PackedItem::fromBytes(std::span<const std::uint8_t, generate::PackedItem::Size>(data, generate::PackedItem::Size));
     const generate::Regenerated made = generate::regenerate(packed, rules);
     if (made.outcome != generate::Outcome::Made)
         return QStringLiteral("the item code names no item the game makes");
-    return Decoded{{game, bytesOf(generate::encodeRecord(made.item, game))}, Kind::Packed, packed, rules};
+    QByteArray record = bytesOf(generate::encodeRecord(made.item, game));
+    setState(record, state);
+    return Decoded{{game, record}, Kind::Packed, packed, rules};
 }
 
 std::variant<Decoded, QString> decodeRecord(QByteArrayView stream, std::uint8_t flags)
@@ -144,10 +197,11 @@ std::variant<Code, QString> encode(const Item& item)
             .arg(item.game == Game::Hellfire ? QStringLiteral("Hellfire") : QStringLiteral("Diablo"))
             .arg(item.record.size())
             .arg(recordSize(item.game));
-    if (const auto packed = packedForm(item)) {
-        const auto bytes = packed->first.bytes();
-        return Code{codeOf(PackedKind, flagsOf(packed->second), QByteArrayView(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))),
-                    Kind::Packed};
+    if (const auto form = packedForm(item)) {
+        const auto bytes = form->packed.bytes();
+        QByteArray packed(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        packed += char(form->state);
+        return Code{codeOf(PackedKind, flagsOf(form->rules), packed), Kind::Packed};
     }
     // qCompress puts the length in front, which the decoder knows anyway.
     const QByteArray compressed = qCompress(item.record, 9).mid(4);

@@ -15,9 +15,10 @@ namespace vandrel::itemcode {
 
 // An item as one token of text that a player posts and another pastes or
 // clicks: "vandrel:" and base64url digits.  An item the game rebuilds exactly
-// from its 19 packed bytes is coded from those, the game and the rules; any
-// other from its whole record, compressed.  Either way the code gives back
-// the very same bytes.
+// from its 19 packed bytes is coded from those, the game and the rules (and
+// a byte for the values the games set on every item they keep: the port's
+// animation values, the usable flag); any other from its whole record,
+// compressed.  Either way the code gives back the very same bytes.
 
 inline constexpr char Scheme[] = "vandrel:";
 inline constexpr qsizetype MaxPackedLength = 60; // characters, "vandrel:" included

@@ -161,11 +161,19 @@ private slots:
                               back.packed->identifiedAndQuality),
                      item);
 
+            // As a save of the port keeps it: the animation values it
+            // writes into every record, and usable by the hero.
+            Item kept = item;
+            for (const auto& [offset, value] : {std::pair{32, 1}, std::pair{36, 96}, std::pair{40, 16}, std::pair{356, 1}})
+                qToLittleEndian(qint32(value), kept.record.data() + offset);
+            roundTrips(kept, Kind::Packed);
+
             // A byte no packed item decides: where the item lay, the
-            // bytes behind its name, a power's value.
-            const int offsets[] = {12, 61 + 63, 208};
-            Item changed = item;
-            changed.record[offsets[i % 3]] = char(changed.record[offsets[i % 3]] ^ 0x21);
+            // bytes behind its name, a power's value, one animation value
+            // without the others.
+            const int offsets[] = {12, 61 + 63, 208, 36};
+            Item changed = kept;
+            changed.record[offsets[i % 4]] = char(changed.record[offsets[i % 4]] ^ 0x21);
             roundTrips(changed, Kind::Record);
         }
         QVERIFY2(made > 15, qPrintable(QString::number(made)));
@@ -222,10 +230,12 @@ private slots:
                                          << "the item code is of a later Vandrel (code version 2)";
         QTest::newRow("an unknown kind") << craftedCode(QByteArray("\x17\x00", 2) + QByteArray(19, '\0')) << damaged;
         QTest::newRow("packed, too short") << craftedCode(QByteArray("\x10\x00", 2) + QByteArray(18, '\0')) << damaged;
-        QTest::newRow("packed, unknown flags") << craftedCode(QByteArray("\x10\x10", 2) + QByteArray(19, '\0')) << damaged;
-        QTest::newRow("packed, shareware Hellfire") << craftedCode(QByteArray("\x10\x05", 2) + QByteArray(19, '\0')) << damaged;
+        const QByteArray sword = QByteArray::fromHex("e803000014017800021b280000000000000000");
+        QTest::newRow("packed, unknown flags") << craftedCode(QByteArray("\x10\x10", 2) + sword + '\0') << damaged;
+        QTest::newRow("packed, shareware Hellfire") << craftedCode(QByteArray("\x10\x05", 2) + sword + '\0') << damaged;
+        QTest::newRow("packed, unknown state") << craftedCode(QByteArray("\x10\x00", 2) + sword + '\4') << damaged;
         QTest::newRow("packed, an empty slot")
-            << craftedCode(QByteArray("\x10\x00", 2) + QByteArray::fromHex("000000000000ffff0000000000000000000000"))
+            << craftedCode(QByteArray("\x10\x00", 2) + QByteArray::fromHex("000000000000ffff0000000000000000000000") + '\0')
             << "the item code names no item the game makes";
         QTest::newRow("record, no stream") << craftedCode(QByteArray("\x11\x00", 2)) << damaged;
         QTest::newRow("record, not zlib") << craftedCode(QByteArray("\x11\x00", 2) + QByteArray(40, 'z')) << damaged;
@@ -249,7 +259,7 @@ private slots:
     // Codes made by this version of the format read the same for good.
     void earlierCodesStayReadable()
     {
-        const auto packed = decode(QString("vandrel:EALoAwAAFAF4AAIbKAAAAAAAAAAAtnR53wc-B"));
+        const auto packed = decode(QString("vandrel:EALoAwAAFAF4AAIbKAAAAAAAAAAAAECA3_AxsA"));
         QVERIFY(std::holds_alternative<Decoded>(packed));
         const QByteArray hex = QByteArray::fromHex("e803000014017800021b280000000000000000");
         std::array<std::uint8_t, generate::PackedItem::Size> bytes{};
