@@ -47,7 +47,8 @@ QString codeInText(const QString& text)
 {
     // Anything a code cannot hold ends it: a blank, a line's end, the
     // quotes or brackets a post may put around a link.
-    static const QRegularExpression word(QStringLiteral("vandrel:[^\\s\"'<>()\\[\\]{}]*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(QStringLiteral("vandrel:[^\\s\"'<>()\\[\\]{}]*"),
+                                         QRegularExpression::CaseInsensitiveOption);
     QString last;
     for (auto it = word.globalMatch(text); it.hasNext();)
         last = it.next().captured();

@@ -112,7 +112,8 @@ int uncodeCommand(const QStringList& args, const QString& programDir)
         return usage(QStringLiteral("uncode needs CODE and -o OUT"), UncodeUsage);
     const QString& code = operands.front();
     if (!itemcode::isCodeText(code))
-        return usage(QStringLiteral("%1 is no item code: a code starts with %2").arg(code, QLatin1String(itemcode::Scheme)), UncodeUsage);
+        return usage(QStringLiteral("%1 is no item code: a code starts with %2").arg(code, QLatin1String(itemcode::Scheme)),
+                     UncodeUsage);
     if (const QString why = notAFileName(output); !why.isEmpty()) {
         if (output.isEmpty())
             return usage(QStringLiteral("uncode needs a file name to save to, not an empty text"), UncodeUsage);

@@ -87,7 +87,15 @@ QString codeOf(int kind, std::uint8_t flags, QByteArrayView item)
     return QLatin1String(Scheme) + textOf(payload);
 }
 
-QByteArray bytesOf(const std::vector<std::uint8_t>& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size())); }
+QByteArray bytesOf(const std::vector<std::uint8_t>& v)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+
+std::span<const std::uint8_t> spanOf(QByteArrayView bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), std::size_t(bytes.size())};
+}
 
 // Shareware packs base items in its own numbering, without the full game's
 // missing ones; the record holds the full game's number.
@@ -110,8 +118,7 @@ struct PackedForm {
 std::optional<PackedForm> packedForm(const Item& item)
 {
     const std::uint8_t state = stateOf(item.record);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(item.record.constData());
-    const generate::PackedItem own = generate::packedOf(generate::decodeRecord({data, std::size_t(item.record.size())}, item.game));
+    const generate::PackedItem own = generate::packedOf(generate::decodeRecord(spanOf(item.record), item.game));
     for (const generate::Rules& rules : packedRules(item.game)) {
         generate::PackedItem packed = own;
         if (rules.shareware) {
@@ -141,8 +148,7 @@ std::variant<Decoded, QString> decodePacked(QByteArrayView bytes, std::uint8_t f
     const std::uint8_t state = std::uint8_t(bytes.back());
     if (state > (PortAnimationState | UsableState))
         return damaged();
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const generate::PackedItem packed = generate::PackedItem::fromBytes(std::span<const std::uint8_t, generate::PackedItem::Size>(data, generate::PackedItem::Size));
+    const generate::PackedItem packed = generate::PackedItem::fromBytes(spanOf(bytes).first<generate::PackedItem::Size>());
     const generate::Regenerated made = generate::regenerate(packed, rules);
     if (made.outcome != generate::Outcome::Made)
         return QStringLiteral("the item code names no item the game makes");
@@ -199,7 +205,7 @@ std::variant<Code, QString> encode(const Item& item)
             .arg(recordSize(item.game));
     if (const auto form = packedForm(item)) {
         const auto bytes = form->packed.bytes();
-        QByteArray packed(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        QByteArray packed = QByteArrayView(bytes.data(), qsizetype(bytes.size())).toByteArray();
         packed += char(form->state);
         return Code{codeOf(PackedKind, flagsOf(form->rules), packed), Kind::Packed};
     }
