@@ -355,8 +355,9 @@ int regenerateCommand(const QStringList& args)
         const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
         static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{38}$"));
         if (!hexDigits.match(hex).hasMatch() || bytes.size() != qsizetype(generate::PackedItem::Size))
-            return usage(QStringLiteral("PACKED is the 19-byte packed item as 38 hexadecimal digits or an item code, not %1").arg(hex),
-                         RegenerateUsage);
+            return usage(
+                QStringLiteral("PACKED is the 19-byte packed item as 38 hexadecimal digits or an item code, not %1").arg(hex),
+                RegenerateUsage);
         std::array<std::uint8_t, generate::PackedItem::Size> raw{};
         std::copy(bytes.begin(), bytes.end(), raw.begin());
         packed = generate::PackedItem::fromBytes(raw);
