@@ -1,5 +1,6 @@
 #include "app/ItemForSave.h"
 
+#include "app/CodedItem.h"
 #include "app/SavedItem.h"
 #include "app/VaultItem.h"
 #include "itemfile/Formats.h"
@@ -17,6 +18,8 @@ namespace vandrel::app {
 
 std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath)
 {
+    if (auto coded = codedRecordOf(itemPath))
+        return *std::move(coded);
     if (auto vaulted = vaultSourceRecordOf(itemPath))
         return *vaulted;
     if (const auto reference = saveReferenceOf(itemPath)) {

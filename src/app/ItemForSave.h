@@ -17,8 +17,8 @@ struct SourceRecord {
     bool hellfire = false;
 };
 
-// The record an item file (*.Itm, *.Hif, *.Mif, *.Die) or SAVE:SLOT holds,
-// byte for byte; why not in one line.
+// The record an item file (*.Itm, *.Hif, *.Mif, *.Die), SAVE:SLOT or an item
+// code holds, byte for byte; why not in one line.
 std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath);
 
 // The item in the editor as a record of a save's game.

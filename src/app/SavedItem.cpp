@@ -1,5 +1,6 @@
 #include "app/SavedItem.h"
 
+#include "app/CodedItem.h"
 #include "app/VaultItem.h"
 
 #include "itemfile/Formats.h"
@@ -74,6 +75,8 @@ bool Load_SavedItem(Editor& ed, const SaveReference& reference)
 
 bool Load_ItemFileOrSavedItem(Editor& ed, const QString& path)
 {
+    if (isItemCode(path))
+        return Load_CodedItem(ed, path);
     if (const auto id = vaultReferenceOf(path))
         return Load_VaultItem(ed, *id);
     if (const auto saved = saveReferenceOf(path))

@@ -42,7 +42,8 @@ bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveConten
 // reference, which the caller names) and leaves the fields as they were.
 bool Load_SavedItem(Editor& ed, const SaveReference& reference);
 
-// Reads what a path given by the user names: an item file, or SAVE:SLOT.
+// Reads what a path given by the user names: an item file, SAVE:SLOT, or an
+// item code.
 // False when nothing was read.
 bool Load_ItemFileOrSavedItem(Editor& ed, const QString& path);
 

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/CodedItem.h"
 #include "app/PicturePreview.h"
 #include "app/ReferenceFile.h"
 #include "app/SavedGameCommands.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace vandrel::app {
 
@@ -85,19 +87,26 @@ void recordLastIndices(Editor& ed)
 
 // The whole command line is one path, taken as given: the system hands the
 // program names whole, quotes and all.  It is made absolute, so that the
-// recent files find it again from any folder.
+// recent files find it again from any folder.  A link's item code opens its
+// item; the desktop hands a file as a file: URL as well as a path.
 void openCommandLine(Editor& ed, const QString& commandLine)
 {
     if (commandLine.isEmpty())
         return;
+    if (isItemCode(commandLine)) {
+        Load_CodedItem(ed, commandLine);
+        return;
+    }
+    const bool fileUrl = commandLine.startsWith(QLatin1String("file://")) && !QFileInfo::exists(commandLine);
+    const QString local = fileUrl ? QUrl(commandLine).toLocalFile() : commandLine;
     // A saved game is told by its first bytes, whatever its name.
-    const QString path = QFileInfo(commandLine).absoluteFilePath();
+    const QString path = QFileInfo(local).absoluteFilePath();
     if (itemfile::isGameArchive(path)) {
         Open_SavedGame(ed, path);
         return;
     }
     static const QStringList readable{QStringLiteral("HIF"), QStringLiteral("MIF"), QStringLiteral("DIE"), QStringLiteral("ITM")};
-    if (readable.contains(commandLine.right(3).toUpper()))
+    if (readable.contains(local.right(3).toUpper()))
         itemfile::Load_ItemFile(ed, path);
 }
 

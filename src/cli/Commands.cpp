@@ -2,6 +2,7 @@
 
 #include "app/SavedItem.h"
 #include "cli/Actions.h"
+#include "cli/CodeCommands.h"
 #include "cli/DescriptionOutput.h"
 #include "cli/ExitStatus.h"
 #include "cli/FieldsJson.h"
@@ -44,6 +45,8 @@ const char Usage[] =
     "       vandrel-item verify [--game G] [--rules R] [--json] ITEM...\n"
     "       vandrel-item generate --game G [--rules R] --source S --level L --base NAME [--prefix NAME]\n"
     "                             [--suffix NAME] [--unique NAME] [--best] [--seconds N] [--seed N] -o OUT\n"
+    "       vandrel-item code [--json] ITEM...\n"
+    "       vandrel-item uncode [--dir DIR] [--yes] [--strict] CODE -o OUT\n"
     "\n"
     "  show      read each item file as the editor does and print every field\n"
     "  describe  print the box the game shows for each item: its name, its lines\n"
@@ -67,11 +70,18 @@ const char Usage[] =
     "  verify    tell whether the game makes exactly this item from its own seed\n"
     "  generate  search the seeds for an item the game makes as wished (S: dungeon,\n"
     "            unique-monster, smith, premium, wirt, adria, pepin)\n"
+    "  code      print each item's code: one line of text (vandrel:...) that gives\n"
+    "            the very same item back, to post or send; at most 60 characters\n"
+    "            for an item the game makes, at most 700 for any other\n"
+    "  uncode    write the item a code holds to OUT: byte for byte in a file of its\n"
+    "            own game (.itm Diablo, .hif Hellfire), else converted as convert does\n"
     "  G is diablo or hellfire; R is original or port (the port by default)\n"
     "\n"
     "  IN and FILE may name an item of a saved game as SAVE:SLOT, for example\n"
     "  single_0.sv:inventory/3 (body/head ... body/chest, inventory/N, belt/N, stash/N),\n"
     "  or an item of the vault as vault:ID, for example vault:12\n"
+    "  IN, FILE, ITEM and PACKED may be an item code (vandrel:...) instead; a damaged\n"
+    "  code is refused with one line that says so (exit 1)\n"
     "\n"
     "actions:  --set Field=text    type a text into a text field\n"
     "          --pick List=n       pick entry n (from 0) of a list\n"
@@ -393,6 +403,10 @@ int run(const QStringList& arguments, const QString& programDir)
         return verifyCommand(arguments.mid(1));
     if (command == QLatin1String("generate"))
         return generateCommand(arguments.mid(1));
+    if (command == QLatin1String("code"))
+        return codeCommand(arguments.mid(1));
+    if (command == QLatin1String("uncode"))
+        return uncodeCommand(arguments.mid(1), programDir);
     if (command == QLatin1String("save")) {
         const int status = runSave(arguments.mid(1), programDir);
         std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "cli/GenerationCommands.h"
 
+#include "app/CodedItem.h"
 #include "app/RulesChoice.h"
 #include "app/SavedItem.h"
 #include "app/VaultItem.h"
@@ -64,6 +65,7 @@ void out(const QString& text)
 struct Options {
     std::optional<Game> game;
     Engine engine = Engine::Port;
+    bool engineGiven = false; // --rules, which a packed item code's own rules give way to
     bool shareware = false;
     bool multiplayer = false;
     bool json = false;
@@ -104,6 +106,7 @@ bool parse(const QStringList& args, const OptionSet& set, Options& o, QString& p
                     return false;
                 }
                 o.engine = v == QLatin1String("original") ? Engine::Original : Engine::Port;
+                o.engineGiven = true;
             } else {
                 for (size_t k = 0; k < std::size(valueNames); ++k)
                     if (a == QLatin1String(valueNames[k]))
@@ -257,6 +260,17 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
         item.record = kept.record;
         hellfireRecord = kept.hellfire;
         item.save = kept.rules;
+    } else if (const auto coded = app::codedItemOf(path)) {
+        if (const QString* why = std::get_if<QString>(&*coded)) {
+            item.error = *why;
+            return item;
+        }
+        const auto& decoded = std::get<itemcode::Decoded>(*coded);
+        item.record = decoded.item.record;
+        hellfireRecord = decoded.item.game == Game::Hellfire;
+        // A packed code names the rules it was made by, as a save does.
+        if (decoded.rules)
+            item.save = app::SaveRules{decoded.rules->shareware, decoded.rules->multiplayer};
     } else if (const auto reference = app::saveReferenceOf(path)) {
         const auto opened = saves::openSave(reference->save);
         if (const QString* why = std::get_if<QString>(&opened)) {
@@ -313,6 +327,23 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
     return item;
 }
 
+// The packed item an item code gives PACKED's place: a packed code's own
+// bytes, whose game and rules stand where the command line names none, or
+// the packed form of a record code's item.
+generate::PackedItem packedFromCode(const itemcode::Decoded& code, Options& o)
+{
+    o.game = o.game.value_or(code.item.game);
+    if (!code.packed) {
+        const auto* record = reinterpret_cast<const std::uint8_t*>(code.item.record.constData());
+        return generate::packedOf(generate::decodeRecord({record, std::size_t(code.item.record.size())}, code.item.game));
+    }
+    if (!o.engineGiven)
+        o.engine = code.rules->engine;
+    o.shareware = o.shareware || code.rules->shareware;
+    o.multiplayer = o.multiplayer || code.rules->multiplayer;
+    return *code.packed;
+}
+
 QJsonObject verdictToJson(const QString& file, const generate::Rules& rules, const generate::Verdict& v)
 {
     QJsonArray differences;
@@ -345,19 +376,33 @@ int regenerateCommand(const QStringList& args)
     if (o.operands.size() != 1 || o.output.isEmpty())
         return usage(QStringLiteral("regenerate needs PACKED and -o OUT"), RegenerateUsage);
     const QString& hex = o.operands.front();
-    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
-    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{38}$"));
-    if (!hexDigits.match(hex).hasMatch() || bytes.size() != qsizetype(generate::PackedItem::Size))
-        return usage(QStringLiteral("PACKED is the 19-byte packed item as 38 hexadecimal digits, not %1").arg(hex),
-                     RegenerateUsage);
+    std::optional<generate::PackedItem> packed;
+    bool fromHex = false;
+    if (const auto coded = app::codedItemOf(hex)) {
+        if (const QString* why = std::get_if<QString>(&*coded)) {
+            complain(hex + QStringLiteral(": ") + *why);
+            return ExitFailed;
+        }
+        packed = packedFromCode(std::get<itemcode::Decoded>(*coded), o);
+    } else {
+        const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+        static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{38}$"));
+        if (!hexDigits.match(hex).hasMatch() || bytes.size() != qsizetype(generate::PackedItem::Size))
+            return usage(
+                QStringLiteral("PACKED is the 19-byte packed item as 38 hexadecimal digits or an item code, not %1").arg(hex),
+                RegenerateUsage);
+        std::array<std::uint8_t, generate::PackedItem::Size> raw{};
+        std::copy(bytes.begin(), bytes.end(), raw.begin());
+        packed = generate::PackedItem::fromBytes(raw);
+        fromHex = true;
+    }
     int status = ExitOk;
     const std::optional<Game> game = outputGame(o, RegenerateUsage, status);
     if (!game)
         return status;
-    std::array<std::uint8_t, generate::PackedItem::Size> raw{};
-    std::copy(bytes.begin(), bytes.end(), raw.begin());
     const generate::Rules rules = app::rulesFor(*game, choiceOf(o));
-    const generate::Regenerated made = generate::regenerate(fromHeroFile(generate::PackedItem::fromBytes(raw), rules), rules);
+    // A hex packed item is numbered as a hero file numbers it; a code's, as the item files do.
+    const generate::Regenerated made = generate::regenerate(fromHex ? fromHeroFile(*packed, rules) : *packed, rules);
     if (made.outcome != generate::Outcome::Made) {
         complain(hex + QStringLiteral(": ") + outcomeWords(made.outcome));
         return ExitFailed;

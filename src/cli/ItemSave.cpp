@@ -9,7 +9,8 @@
 
 namespace vandrel::cli {
 
-int saveItem(HeadlessSession& session, const QString& target, const ItemSaveOptions& options)
+int saveItem(HeadlessSession& session, const QString& target, const ItemSaveOptions& options,
+             const std::optional<QByteArray>& ownRecord)
 {
     Editor& ed = session.editor();
     session.prompts().subject = target;
@@ -27,6 +28,18 @@ int saveItem(HeadlessSession& session, const QString& target, const ItemSaveOpti
         return ExitDeclined;
     }
     session.prompts().answerYes = options.yes;
+    if (ownRecord) {
+        // Nothing to convert or repair: the bytes go as they are.
+        const bool hellfire = itemfile::extensionOf(target) == QLatin1String("HIF");
+        if (const QString failure = itemfile::writeItemFile(target, itemfile::itemFileImage(*ownRecord, hellfire));
+            !failure.isEmpty()) {
+            complain(target, failure);
+            return ExitFailed;
+        }
+        if (mask != 0)
+            complain(target, outOfRange + QStringLiteral("; saved anyway"));
+        return ExitOk;
+    }
 
     // An item that cannot be encoded at all fails in the save below, which
     // says why.

@@ -2,7 +2,10 @@
 
 #include "cli/HeadlessSession.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace vandrel::cli {
 
@@ -15,7 +18,9 @@ struct ItemSaveOptions {
 // one line each, what the save did not keep as it stood: the values the
 // checks repaired and those the record cannot hold as typed.  The outcome as
 // an exit status: 0 saved, 1 failed, 2 refused, 3 declined at the Diablo
-// range warning.
-int saveItem(HeadlessSession& session, const QString& target, const ItemSaveOptions& options);
+// range warning.  With the item's own record (the target a file of its own
+// game), the record is written byte for byte in place of the fields' item.
+int saveItem(HeadlessSession& session, const QString& target, const ItemSaveOptions& options,
+             const std::optional<QByteArray>& ownRecord = std::nullopt);
 
 } // namespace vandrel::cli

@@ -165,7 +165,7 @@ struct Fields {
     TabControl Tab4{registry, "Tab4"};
     TabControl Tab5{registry, "Tab5"};
 
-    // File and Help menus
+    // File, Edit and Help menus
     MenuEntry New{registry, "New", "&New Item"};
     MenuEntry Load{registry, "Load", "&Load Item"};
     MenuEntry Reload{registry, "Reload", "R&eload Item"};
@@ -180,6 +180,9 @@ struct Fields {
     MenuEntry LastFile3{registry, "LastFile3", "LastFile3"};
     MenuEntry LastFile4{registry, "LastFile4", "LastFile4"};
     MenuEntry Exit{registry, "Exit", "E&xit"};
+    MenuEntry CopyCode{registry, "CopyCode", "&Copy Item Code"};
+    MenuEntry PasteCode{registry, "PasteCode", "&Paste Item Code"};
+    MenuEntry CopyDescription{registry, "CopyDescription", "Copy &Description"};
     MenuEntry About{registry, "About", "&About Vandrel"};
 
     // Groups the logic walks in a fixed order.

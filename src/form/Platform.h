@@ -75,6 +75,10 @@ public:
         (void)path;
         (void)toPut;
     }
+    // The desktop's clipboard, as plain text.  Without one, nothing is kept
+    // and nothing is there to paste.
+    virtual QString clipboardText() { return {}; }
+    virtual void setClipboardText(const QString& text) { (void)text; }
     virtual void showAbout() = 0;
     // Close the main window (its unload handler runs) and end the program.
     virtual void quit() = 0;

@@ -35,6 +35,11 @@ std::variant<QByteArray, ImageError> buildImage(Editor& ed, const QString& path)
     return header(hellfire) + std::get<QByteArray>(record);
 }
 
+QByteArray itemFileImage(const QByteArray& record, bool hellfire)
+{
+    return header(hellfire) + record;
+}
+
 QString writeItemFile(const QString& path, const QByteArray& image)
 {
     const std::filesystem::path target = files::nativePath(path);

@@ -36,6 +36,10 @@ struct ImageError {
 };
 std::variant<QByteArray, ImageError> buildImage(Editor& ed, const QString& path);
 
+// The file image of a record as it stands: a Hellfire item file's header or
+// a Diablo one's, then the record.
+QByteArray itemFileImage(const QByteArray& record, bool hellfire);
+
 // Replaces the file at `path` with exactly `image`, through a temporary file,
 // so that a failure leaves the old file whole.  Returns a description of the
 // failure, or an empty text.

@@ -356,8 +356,10 @@ void frmMain::buildMenus()
         case MenuKind::Command: {
             QAction* action = parent->addAction(QString());
             action->setObjectName(name);
-            if (m.ctrlKey)
-                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(m.ctrlKey)));
+            if (m.ctrlKey) {
+                const Qt::KeyboardModifiers keys = m.shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+                action->setShortcut(QKeySequence(keys | Qt::Key(m.ctrlKey)));
+            }
             if (auto* command = m.command)
                 connect(action, &QAction::triggered, &m_links, [this, command] { command(*m_ed); });
             bindMenu(control<MenuEntry>(m.name), action, m.command != nullptr);

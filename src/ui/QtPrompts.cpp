@@ -4,6 +4,9 @@
 #include "ui/MessageBoxes.h"
 #include "ui/SavedItemDialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace vandrel::ui {
 
 namespace {
@@ -64,6 +67,16 @@ void QtPrompts::quit()
 {
     if (onQuit)
         onQuit();
+}
+
+QString QtPrompts::clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtPrompts::setClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 } // namespace vandrel::ui

@@ -25,6 +25,8 @@ public:
     std::optional<int> pickSavedItem(const QString& saveName, const QList<SavedItemEntry>& items) override;
     void notice(const QString& file, const QString& text) override;
     void showSavedGame(const QString& path, bool toPut) override;
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
     void showAbout() override;
     void quit() override;
 

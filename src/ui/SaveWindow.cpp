@@ -1,6 +1,7 @@
 #include "ui/SaveWindow.h"
 
 #include "app/FileCommands.h"
+#include "app/ItemCodeCommands.h"
 #include "app/ItemForSave.h"
 #include "app/PackedCopyCheck.h"
 #include "app/PicturePreview.h"
@@ -14,6 +15,7 @@
 #include "ui/Pictures.h"
 #include "ui/SaveSheetView.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -177,9 +179,23 @@ void SaveWindow::build()
     connect(m_view, &SaveSheetView::menuAsked, this, [this](int item, QPoint at) {
         QMenu menu(this);
         menu.addAction(tr("&Open in Editor"), this, [this, item] { openItem(item); });
+        menu.addAction(tr("Copy Item &Code"), this, [this, item] { copyItemCode(item); });
         menu.addAction(tr("&Delete..."), this, [this, item] { removeItem(item); });
         menu.exec(at);
     });
+
+    auto* copyCode = new QAction(tr("Copy Item Code"), this);
+    copyCode->setObjectName(QStringLiteral("CopyItemCode"));
+    copyCode->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copyCode, &QAction::triggered, this, [this] {
+        if (const int item = m_view->selectedItem(); item >= 0)
+            copyItemCode(item);
+    });
+    auto* pasteCode = new QAction(tr("Paste Item Code"), this);
+    pasteCode->setObjectName(QStringLiteral("PasteItemCode"));
+    pasteCode->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), QKeySequence::Paste});
+    connect(pasteCode, &QAction::triggered, this, &SaveWindow::pasteItemCode);
+    addActions({copyCode, pasteCode});
 
     m_view->setDragHandlers(
         [this](const QMimeData* data) -> std::optional<SaveSheetView::DragInfo> {
@@ -422,9 +438,9 @@ bool SaveWindow::putRecord(const QByteArray& record, const saves::Place& to, boo
     return true;
 }
 
-std::optional<QByteArray> SaveWindow::editorItem()
+std::optional<QByteArray> SaveWindow::editorItem(const std::optional<app::SourceRecord>& source)
 {
-    const app::ItemForSave item = app::itemForSave(m_ed, m_save.hellfire(), m_save.isPortSave(), std::nullopt);
+    const app::ItemForSave item = app::itemForSave(m_ed, m_save.hellfire(), m_save.isPortSave(), source);
     if (item.declined)
         return std::nullopt;
     if (!item.refusal.isEmpty()) {
@@ -436,7 +452,26 @@ std::optional<QByteArray> SaveWindow::editorItem()
 
 void SaveWindow::putEditorItem()
 {
-    const auto record = editorItem();
+    put(std::nullopt);
+}
+
+void SaveWindow::copyItemCode(int item)
+{
+    app::copyRecordCode(m_ed, m_sheet.item(item).saved.record, m_save.hellfire());
+}
+
+void SaveWindow::pasteItemCode()
+{
+    const auto source = app::Paste_ItemCode(m_ed);
+    if (!source)
+        return;
+    showEditorItem();
+    put(source);
+}
+
+void SaveWindow::put(const std::optional<app::SourceRecord>& source)
+{
+    const auto record = editorItem(source);
     if (!record)
         return;
     std::optional<saves::Place> place;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GamePictures.h"
+#include "app/ItemForSave.h"
 #include "form/Editor.h"
 #include "saves/SaveEditor.h"
 #include "saveview/DropFit.h"
@@ -55,6 +56,12 @@ public:
     void removeItem(int item);
     // Loads the item into the editor.
     void openItem(int item);
+    // Puts the item's code on the clipboard (Ctrl+Shift+C: the item selected).
+    void copyItemCode(int item);
+    // A code pasted onto the window (Ctrl+Shift+V or Ctrl+V): its item is
+    // opened in the editor as Edit > Paste Item Code opens it, then put in
+    // as Put Editor's Item puts it, after the same question.
+    void pasteItemCode();
 
     // Reads the save again from the disk, keeping the page in view.
     void reload();
@@ -86,7 +93,9 @@ private:
     bool putRecord(const QByteArray& record, const saves::Place& to, bool replace);
     // The editor's item as a record of the save's game, after the questions
     // Save Item asks; nothing when the user declined or it cannot go in.
-    std::optional<QByteArray> editorItem();
+    // The source's own bytes when they are of the save's game already.
+    std::optional<QByteArray> editorItem(const std::optional<app::SourceRecord>& source = std::nullopt);
+    void put(const std::optional<app::SourceRecord>& source);
     void warn(const QString& text);
     // Tells why `what` was not done.
     void refuse(const QString& what, const QString& why);

@@ -1,6 +1,7 @@
 #include "ui/WindowLayout.h"
 
 #include "app/FileCommands.h"
+#include "app/ItemCodeCommands.h"
 #include "app/PutIntoSave.h"
 #include "app/SavedGameCommands.h"
 
@@ -214,6 +215,10 @@ constexpr MenuRow MenuTable[] = {
     {"LastFile4", M::Command,   "Recent", nullptr, 0,   [](Editor& ed) { app::LastFile_Click(ed, 4); }},
     {"space2",    M::Separator, "File",   nullptr, 0,   nullptr},
     {"Exit",      M::Command,   "File",   nullptr, 'X', app::Exit_Click},
+    {"Edit",      M::Title,     nullptr,  "&Edit", 0,   nullptr},
+    {"CopyCode",  M::Command,   "Edit",   nullptr, 'C', app::CopyItemCode_Click, true},
+    {"PasteCode", M::Command,   "Edit",   nullptr, 'V', app::PasteItemCode_Click, true},
+    {"CopyDescription", M::Command, "Edit", nullptr, 0, app::CopyDescription_Click},
     {"Help",      M::Title,     nullptr,  "&Help", 0,   nullptr},
     {"About",     M::Command,   "Help",   nullptr, 0,   app::About_Click},
 };

@@ -68,7 +68,7 @@ inline constexpr int ClientHeight = 6030;
 inline constexpr int Line1Length = 14220; // runs past the window's edge, as designed
 
 // The menu bar.  Entries named by the field model take their captions from
-// it; the two menu titles are the window's own.
+// it; the menu titles are the window's own.
 enum class MenuKind { Title, Command, Separator, Submenu };
 struct MenuRow {
     const char* name;
@@ -77,6 +77,7 @@ struct MenuRow {
     const char* caption;       // titles only; the others are the field model's
     char ctrlKey;              // Ctrl + this letter; 0: no shortcut
     void (*command)(Editor&);  // nullptr: no command
+    bool shift = false;        // Ctrl + Shift + the letter
 };
 std::span<const MenuRow> menus();
 

@@ -98,7 +98,8 @@ private slots:
     }
 
     // The whole command line is one path, taken as given (quotes are part
-    // of a name), made absolute; another extension is ignored.
+    // of a name), made absolute; another extension is ignored.  The desktop
+    // may hand it as a file: URL.
     void commandLine_data()
     {
         QTest::addColumn<QString>("fileName");
@@ -112,6 +113,7 @@ private slots:
         QTest::newRow("hif") << "a.hif" << "%1/a.hif" << "%1/a.hif";
         QTest::newRow("other extension") << "a.txt" << "%1/a.txt" << "";
         QTest::newRow("two paths are one") << "a.itm" << "%1/a.itm %1/a.itm" << "%1/a.itm %1/a.itm";
+        QTest::newRow("a file: URL, as the desktop hands it") << "my sword.itm" << "file://%1/my%20sword.itm" << "%1/my sword.itm";
     }
     void commandLine()
     {

@@ -53,6 +53,9 @@ private slots:
             << QStringList{"show", "%D/folder.itm"} << 1 << "vandrel-item: %D/folder.itm: a folder, not a file\n" << "";
         QTest::newRow("no data") << QStringList{"show", "%D/empty.itm"} << 1 << "vandrel-item: %D/empty.itm: the file holds no data\n"
                                  << "";
+        QTest::newRow("a damaged item code")
+            << QStringList{"show", "vandrel:Damaged-code_42"} << 1
+            << "vandrel-item: vandrel:Damaged-code_42: the item code is damaged: a character is wrong, missing or out of place\n" << "";
         QTest::newRow("unknown type")
             << QStringList{"show", "%D/notes.txt"} << 1
             << "vandrel-item: %D/notes.txt: not an item file name: item files end in .itm, .hif, .mif or .die\n" << "";

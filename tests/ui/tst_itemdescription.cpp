@@ -49,7 +49,7 @@ private slots:
         QStringList titles;
         for (QAction* a : w.window->menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "&View", "&Options", "&Help"}));
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Options", "&Help"}));
 
         QTest::keyClick(w.window.get(), Qt::Key_D, Qt::ControlModifier);
         auto* win = w.window->itemDescription()->window();

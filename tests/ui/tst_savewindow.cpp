@@ -9,6 +9,7 @@
 #include "support/PackedHero.h"
 #include "support/SaveScenes.h"
 #include "UiFixture.h"
+#include "itemcode/ItemCode.h"
 #include "itemfile/Reader.h"
 #include "saves/SaveEditor.h"
 #include "ui/EditorItem.h"
@@ -17,7 +18,9 @@
 #include "ui/SaveWindows.h"
 #include "ui/SavedItemDialog.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -342,8 +345,8 @@ private slots:
     }
 
     // Double-click and the context menu open an item in the editor, after
-    // the question that keeps the editor's changes; the menu's Delete asks
-    // first, and No keeps the item.
+    // the question that keeps the editor's changes; the menu copies its
+    // code; the menu's Delete asks first, and No keeps the item.
     void doubleClickAndTheContextMenu()
     {
         WindowFixture w;
@@ -372,7 +375,7 @@ private slots:
         {
             Answering cancel(QMessageBox::Cancel);
             QCOMPARE(chooseFromMenu(sheet, mana, QStringLiteral("&Open in Editor")),
-                     (QStringList{QStringLiteral("&Open in Editor"), QStringLiteral("&Delete...")}));
+                     (QStringList{QStringLiteral("&Open in Editor"), QStringLiteral("Copy Item &Code"), QStringLiteral("&Delete...")}));
             QCOMPARE(cancel.answered(), 1);
             QVERIFY(cancel.text.startsWith(QLatin1String("Save changes to")));
         }
@@ -383,6 +386,12 @@ private slots:
             QCOMPARE(discard.answered(), 1);
         }
         QCOMPARE(w.window->windowTitle(), opened(QStringLiteral("belt/3")));
+
+        // Copy Item Code: the save's own bytes, on the clipboard.
+        chooseFromMenu(sheet, mana, QStringLiteral("Copy Item &Code"));
+        const auto copied = itemcode::decode(QGuiApplication::clipboard()->text());
+        QVERIFY(std::holds_alternative<itemcode::Decoded>(copied));
+        QCOMPARE(std::get<itemcode::Decoded>(copied).item.record, saves::findSlot(contentsOf(path), QStringLiteral("belt/3"))->record);
 
         const QByteArray before = readAll(path);
         {

@@ -400,11 +400,12 @@ private slots:
                                 {"space2", "", {}},
                                 {"Exit", "E&xit", QKeySequence("Ctrl+X")}};
         const QList<QAction*> top = m_w->window->menuBar()->actions();
-        QCOMPARE(top.size(), 4);
+        QCOMPARE(top.size(), 5);
         QCOMPARE(top[0]->text(), QString("&File"));
-        QCOMPARE(top[1]->text(), QString("&View"));
+        QCOMPARE(top[1]->text(), QString("&Edit"));
+        QCOMPARE(top[2]->text(), QString("&View"));
         QCOMPARE(top.last()->text(), QString("&Help"));
-        QCOMPARE(top[2]->text(), QString("&Options"));
+        QCOMPARE(top[3]->text(), QString("&Options"));
         const QList<QAction*> actions = top[0]->menu()->actions();
         QCOMPARE(actions.size(), file.size());
         for (int i = 0; i < file.size(); ++i) {
@@ -425,7 +426,18 @@ private slots:
         for (int k = 1; k <= 4; ++k)
             QVERIFY(!recent[k]->isVisible());
 
-        const QList<QAction*> view = top[1]->menu()->actions();
+        const QList<Entry> editEntries{{"CopyCode", "&Copy Item Code", QKeySequence("Ctrl+Shift+C")},
+                                       {"PasteCode", "&Paste Item Code", QKeySequence("Ctrl+Shift+V")},
+                                       {"CopyDescription", "Copy &Description", {}}};
+        const QList<QAction*> edit = top[1]->menu()->actions();
+        QCOMPARE(edit.size(), editEntries.size());
+        for (int i = 0; i < editEntries.size(); ++i) {
+            QCOMPARE(edit[i]->objectName(), QString(editEntries[i].name));
+            QCOMPARE(edit[i]->text(), editEntries[i].caption);
+            QCOMPARE(edit[i]->shortcut(), editEntries[i].shortcut);
+        }
+
+        const QList<QAction*> view = top[2]->menu()->actions();
         QCOMPARE(view.size(), 1);
         QCOMPARE(view[0]->text(), QString("Item &Description"));
         QCOMPARE(view[0]->shortcut(), QKeySequence("Ctrl+D"));

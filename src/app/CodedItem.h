@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/ItemForSave.h"
+#include "form/Editor.h"
+#include "itemcode/ItemCode.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace vandrel::app {
+
+// Whether a text given for an item is an item code ("vandrel:..."): a file of
+// that name, should one exist, is always the file.
+bool isItemCode(const QString& text);
+
+// The item a code given for an item holds, or why it holds none; nothing
+// when the text is no code.
+std::optional<std::variant<itemcode::Decoded, QString>> codedItemOf(const QString& text);
+
+// The same as the record an item file or SAVE:SLOT gives.
+std::optional<std::variant<SourceRecord, QString>> codedRecordOf(const QString& text);
+
+// Loads the item a code holds into the fields as a new item: no file lies
+// behind it, so Save asks for a name.  A code that holds none is shown as an
+// error about it and leaves the fields as they were.
+bool Load_CodedItem(Editor& ed, const QString& code);
+
+// The code in a text pasted or dropped: the last word that starts with
+// "vandrel:" (a forum post ends with it), trimmed of what a sentence puts
+// around it; empty when there is none.
+QString codeInText(const QString& text);
+
+} // namespace vandrel::app
