@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,7 @@ struct ChangeResult {
     QString slot;             // where the item went, or where it was, as `save list` names it
     QString backup;           // where the save was kept before the change; empty when none was needed
     bool seedChanged = false; // the item got a fresh seed: another item in the save had its seed
+    QStringList backupsRemoved = {}; // older backups removed after this change's own was made
 
     bool done() const { return status == Status::Done; }
 };

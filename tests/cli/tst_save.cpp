@@ -233,16 +233,28 @@ private slots:
         QCOMPARE(o["file"].toString(), save);
         QCOMPARE(o["item"].toString(), save + ":inventory/3");
         QCOMPARE(o["slot"].toString(), QStringLiteral("inventory/4"));
-        QCOMPARE(o["backup"].toString(), save + ".1.bak");
+        QCOMPARE(o["backup"].toString(), save + ".bak.001");
         QCOMPARE(o["seed_changed"].toBool(), true);
         QCOMPARE(o["warnings"].toArray().size(), 1);
 
         r = runCli({"save", "remove", save, "inventory/3"});
         QVERIFY2(r.status == 0, r.err.constData());
-        QCOMPARE(r.out, (save + ": removed Short Sword from inventory/3 (backup: " + save + ".2.bak)\n").toUtf8());
+        QCOMPARE(r.out, (save + ": removed Short Sword from inventory/3 (backup: " + save + ".bak.002)\n").toUtf8());
         const QJsonObject removed = QJsonDocument::fromJson(runCli({"save", "remove", "--json", save, "belt/0"}).out).object();
-        QCOMPARE(removed, (QJsonObject{{"file", save}, {"slot", "belt/0"}, {"name", "Potion of Healing"}, {"backup", save + ".3.bak"}}));
+        QCOMPARE(removed, (QJsonObject{{"file", save},
+                                       {"slot", "belt/0"},
+                                       {"name", "Potion of Healing"},
+                                       {"backup", save + ".bak.003"},
+                                       {"backups_removed", QJsonArray()}}));
         QCOMPARE(QJsonDocument::fromJson(runCli({"save", "list", "--json", save}).out).object()["items"].toArray().size(), 6);
+
+        // Five numbered backups stay besides the first; the line names the one removed.
+        for (const char* n : {"004", "005"})
+            QVERIFY(runCli({"save", "put", save, sword}).out.endsWith(QByteArray("(backup: ") + (save + ".bak.").toUtf8() + n + ")\n"));
+        r = runCli({"save", "put", save, sword});
+        QVERIFY2(r.out.endsWith(("(backup: " + save + ".bak.006; removed the oldest backup, " + save + ".bak.001)\n").toUtf8()),
+                 r.out.constData());
+        QVERIFY(!QFile::exists(save + ".bak.001"));
     }
 
     // A save of the original games keeps no whole records for New Game: an

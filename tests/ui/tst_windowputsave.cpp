@@ -127,7 +127,7 @@ private slots:
                      qPrintable(yes.seen.text));
         }
         QVERIFY(saves::findSlot(contentsOf(save), "inventory/4"));
-        QVERIFY(!QFile::exists(save + ".1.bak"));
+        QVERIFY(!QFile::exists(save + ".bak.001"));
     }
 
     // A save of the shareware version takes no item: its window says so at
