@@ -407,7 +407,7 @@ int generateCommand(const QStringList& args)
     if (!outputGame(o, GenerateUsage, status))
         return status;
     const generate::Rules rules = app::rulesFor(*o.game, choiceOf(o));
-    const auto wish = generate::wishFromNames(rules, *source, level, o.base.toStdString(), o.prefix.toStdString(),
+    const auto wish = generate::explainedWish(rules, *source, level, o.base.toStdString(), o.prefix.toStdString(),
                                               o.suffix.toStdString(), o.unique.toStdString(), o.best);
     if (const std::string* why = std::get_if<std::string>(&wish)) {
         complain(QStringLiteral("the game never makes this item: %1").arg(QString::fromStdString(*why)));
