@@ -6,6 +6,7 @@
 #include "saves/SavedGame.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vandrel::app {
 
@@ -41,9 +42,50 @@ std::optional<SaveReference> saveReferenceOf(const QString& path)
     if (colon <= 0)
         return std::nullopt;
     SaveReference reference{path.left(colon), path.mid(colon + 1)};
-    if (!isSlotName(reference.slot) || QFileInfo(path).isFile())
+    if (QFileInfo(path).isFile())
         return std::nullopt;
-    return reference;
+    if (isSlotName(reference.slot))
+        return reference;
+    static const QRegularExpression area(QStringLiteral("^(inventory|belt|body|stash)/"));
+    if (area.match(reference.slot).hasMatch() && QFileInfo(reference.save).isFile())
+        return reference;
+    return std::nullopt;
+}
+
+QString noItemInSlot(const saves::SaveContents& contents, const QString& slot)
+{
+    // Runs of numbers read as one: inventory/0 to inventory/7.
+    QStringList names;
+    QString runArea;
+    int runFirst = -1, runLast = -1;
+    auto endRun = [&] {
+        if (runFirst < 0)
+            return;
+        names << (runFirst == runLast ? QStringLiteral("%1/%2").arg(runArea).arg(runFirst)
+                                      : QStringLiteral("%1/%2 to %1/%3").arg(runArea).arg(runFirst).arg(runLast));
+        runFirst = -1;
+    };
+    for (const saves::SavedItem& item : contents.items) {
+        const qsizetype slash = item.slot.indexOf(QLatin1Char('/'));
+        bool number = false;
+        const int n = item.slot.mid(slash + 1).toInt(&number);
+        const QString area = item.slot.left(slash);
+        if (number && area == runArea && n == runLast + 1 && runFirst >= 0) {
+            runLast = n;
+            continue;
+        }
+        endRun();
+        if (number) {
+            runArea = area;
+            runFirst = runLast = n;
+        } else {
+            names << item.slot;
+        }
+    }
+    endRun();
+    if (names.isEmpty())
+        return QStringLiteral("the save has no slot %1: it holds no item").arg(slot);
+    return QStringLiteral("the save has no slot %1; its slots are %2").arg(slot, names.join(QStringLiteral(", ")));
 }
 
 bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item)
@@ -66,7 +108,7 @@ bool Load_SavedItem(Editor& ed, const SaveReference& reference)
     const auto& contents = std::get<saves::SaveContents>(opened);
     const saves::SavedItem* item = saves::findSlot(contents, reference.slot);
     if (!item)
-        return failed(ed, reference.name(), QStringLiteral("the save holds no item in this slot"));
+        return failed(ed, reference.name(), noItemInSlot(contents, reference.slot));
     return Load_SavedItem(ed, reference.save, contents, *item);
 }
 

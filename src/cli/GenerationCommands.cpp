@@ -234,7 +234,7 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
         const auto& contents = std::get<saves::SaveContents>(opened);
         const saves::SavedItem* saved = saves::findSlot(contents, reference->slot);
         if (!saved) {
-            item.error = QStringLiteral("no item at %1").arg(reference->slot);
+            item.error = app::noItemInSlot(contents, reference->slot);
             return item;
         }
         item.record = saved->record;
@@ -248,7 +248,7 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
         }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            item.error = file.errorString();
+            item.error = file.exists() ? file.errorString() : QStringLiteral("no such file");
             return item;
         }
         const QByteArray bytes = file.read(itemfile::MaxItemFileLength + 1);

@@ -4,6 +4,7 @@
 
 #include "cli/CliRunner.h"
 #include "support/RecordBuilder.h"
+#include "support/SinglePlayerSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,25 @@ private slots:
                                             << "";
         QTest::newRow("no field like it") << QStringList{"edit", sword, "--set", "Colour=3"} << 2
                                           << "vandrel-item: there is no field named Colour\n" << "";
+        QTest::newRow("no such file, verified") << QStringList{"verify", "%D/gone.itm"} << 1 << "vandrel-item: %D/gone.itm: no such file\n"
+                                                << "";
+        QTest::newRow("no such folder") << QStringList{"convert", sword, "%D/gone/x.hif"} << 1
+                                        << "vandrel-item: %D/gone/x.hif: no such folder\n" << "";
+        QTest::newRow("no such slot") << QStringList{"show", "%D/single_0.sv:inventory/99"} << 1
+                                      << "vandrel-item: %D/single_0.sv:inventory/99: the save has no slot inventory/99; its slots are "
+                                         "body/head, body/left-hand, inventory/0 to inventory/2, belt/0\n"
+                                      << "";
+        QTest::newRow("a base misspelt")
+            << QStringList{"generate", "--game", "diablo", "--source", "dungeon", "--level", "20", "--base", "Shrot Sword", "-o", "%D/x.itm"}
+            << 2 << "vandrel-item: the game never makes this item: \"Shrot Sword\" is no base item of Diablo; did you mean \"Short Sword\"?\n"
+            << "";
+        QTest::newRow("a prefix of other levels")
+            << QStringList{"generate", "--game", "diablo", "--source", "dungeon", "--level", "30", "--base", "Short Sword", "--prefix",
+                           "Jagged", "-o", "%D/x.itm"}
+            << 2
+            << "vandrel-item: the game never makes this item: the prefix \"Jagged\" never comes on \"Short Sword\" from a monster at "
+               "level 30; the game makes it at levels 4 to 9\n"
+            << "";
         QTest::newRow("a mistake shows its command's usage")
             << QStringList{"show", "--colour", sword} << 2
             << "vandrel-item: unknown option --colour\nusage: vandrel-item show [--dir DIR] [--json] FILE...\n"
@@ -127,6 +147,7 @@ private slots:
         writeFile(dir.filePath("odd.hif"), RecordBuilder().byte(192, 200).hif());
         writeFile(dir.filePath("odder.hif"), RecordBuilder().byte(192, 200).byte(224, 40).hif());
         writeFile(dir.filePath("doppel.hif"), RecordBuilder().byte(368, 0x10).hif());
+        QVERIFY(vandrel::test::SinglePlayerSave().writeTo(dir.filePath("single_0.sv")));
         const auto fill = [&](QString s) { return s.replace("%D", dir.path()).replace("%E", Examples); };
         for (QString& a : args)
             a = fill(a);
@@ -134,7 +155,7 @@ private slots:
         const auto r = runCli(args);
         QCOMPARE(QString::fromUtf8(r.err), fill(err));
         QCOMPARE(r.status, status);
-        const QStringList before{"doppel.hif", "empty.itm", "long.itm", "notes.txt", "odd.hif", "odder.hif", "renamed.itm"};
+        const QStringList before{"doppel.hif", "empty.itm", "long.itm", "notes.txt", "odd.hif", "odder.hif", "renamed.itm", "single_0.sv"};
         QStringList expected = before;
         if (!written.isEmpty())
             expected << written;
