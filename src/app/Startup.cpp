@@ -90,9 +90,12 @@ void openCommandLine(Editor& ed, const QString& commandLine)
 {
     if (commandLine.isEmpty())
         return;
-    // A saved game is told by its first bytes, whatever its name.
+    // A saved game is told by its first bytes, whatever its name; a save's
+    // name that is none (missing, or no archive) is told why, as the menu
+    // tells it.
     const QString path = QFileInfo(commandLine).absoluteFilePath();
-    if (itemfile::isGameArchive(path)) {
+    static const QStringList saveNames{QStringLiteral("SV"), QStringLiteral("HSV")};
+    if (itemfile::isGameArchive(path) || saveNames.contains(QFileInfo(commandLine).suffix().toUpper())) {
         Open_SavedGame(ed, path);
         return;
     }

@@ -483,6 +483,42 @@ private slots:
         QCOMPARE(sword->page, 2);
     }
 
+    // A save named on the command line that is none, or not there, is told
+    // as File > Open Saved Game tells it.
+    void aSaveOnTheCommandLineIsToldAsTheMenuTellsIt()
+    {
+        QTemporaryDir saves;
+        writeAll(saves.filePath("notasave.sv"), QByteArray(600, 'x'));
+        for (const QString& name : {QStringLiteral("missing.sv"), QStringLiteral("notasave.sv")}) {
+            const QString path = saves.filePath(name);
+            m_env->forgetSettings();
+            QString fromMenu, fromCommandLine;
+            {
+                WindowFixture w;
+                QCOMPARE(w.start(), app::StartResult::Shown);
+                NextDialog<QMessageBox> told([&](QMessageBox* box) {
+                    fromMenu = box->text();
+                    box->accept();
+                });
+                NextDialog<QFileDialog> file([&](QFileDialog* d) { answerFileDialog(d, path); });
+                w.window->findChild<QAction*>("OpenSaved")->trigger();
+                QTRY_COMPARE(told.shown(), 1);
+            }
+            {
+                WindowFixture w;
+                NextDialog<QMessageBox> told([&](QMessageBox* box) {
+                    fromCommandLine = box->text();
+                    box->accept();
+                });
+                QCOMPARE(w.start(path), app::StartResult::Shown);
+                QTRY_COMPARE(told.shown(), 1);
+                QVERIFY(w.window->saveWindows()->windows().isEmpty());
+            }
+            QVERIFY2(fromMenu.contains(path), qPrintable(fromMenu));
+            QCOMPARE(fromCommandLine, fromMenu);
+        }
+    }
+
     void keyboard()
     {
         WindowFixture w;
