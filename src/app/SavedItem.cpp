@@ -88,6 +88,38 @@ QString noItemInSlot(const saves::SaveContents& contents, const QString& slot)
     return QStringLiteral("the save has no slot %1; its slots are %2").arg(slot, names.join(QStringLiteral(", ")));
 }
 
+void followSavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& before, const saves::SaveContents& after)
+{
+    const auto reference = saveReferenceOf(ed.s.CurrentFileName);
+    if (!reference || QFileInfo(reference->save).absoluteFilePath() != QFileInfo(savePath).absoluteFilePath())
+        return;
+    const saves::SavedItem* was = saves::findSlot(before, reference->slot);
+    if (!was)
+        return;
+    if (const saves::SavedItem* now = saves::findSlot(after, reference->slot); now && now->record == was->record)
+        return;
+    for (const saves::SavedItem& item : after.items) {
+        if (item.record == was->record) {
+            ed.s.CurrentFileName = SaveReference{reference->save, item.slot}.name();
+            ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + ed.s.CurrentFileName + QStringLiteral("]"));
+            return;
+        }
+    }
+    // The fields hold the only copy the program knows of now.
+    ed.s.CurrentFileName.clear();
+    ed.f.Caption.setCaption(QStringLiteral("Vandrel"));
+    ed.f.Reload.setEnabled(false);
+    ed.f.Caption.setChanged(true);
+}
+
+void adoptPutItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const QString& slot)
+{
+    if (!ed.s.CurrentFileName.isEmpty() && !isSavedItemName(ed.s.CurrentFileName))
+        return;
+    if (const saves::SavedItem* item = saves::findSlot(contents, slot))
+        Load_SavedItem(ed, savePath, contents, *item);
+}
+
 bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item)
 {
     const QString name = SaveReference{savePath, item.slot}.name();

@@ -97,7 +97,7 @@ void SaveSheetView::setStandingLight(std::optional<DragInfo> info)
 void SaveSheetView::lightStanding()
 {
     if (m_standing && m_sheet)
-        m_standingLit = litPlaces(*m_sheet, m_geometry, m_standing->dragged, m_page, m_standing->accepts);
+        m_standingLit = litPlaces(*m_sheet, m_geometry, m_standing->dragged, m_page, m_standing->whyNot);
 }
 
 const LitPlaces* SaveSheetView::lit() const
@@ -158,7 +158,7 @@ void SaveSheetView::drawItem(QPainter& p, const SheetItem& item, const QRect& r)
 {
     p.fillRect(r, Occupied);
     const QByteArray& record = item.saved.record;
-    const QPixmap& picture = m_pictures.picture(saves::cursorOf(record), drawnInRed(record), r.size());
+    const QPixmap& picture = m_pictures.picture(saves::cursorOf(record), item.red, r.size());
     if (!picture.isNull())
         p.drawPixmap(r.left() + (r.width() - picture.width()) / 2, r.top() + (r.height() - picture.height()) / 2, picture);
 }
@@ -212,7 +212,7 @@ void SaveSheetView::paintEvent(QPaintEvent*)
     if (m_pointed >= 0) {
         const SheetItem& item = m_sheet->item(m_pointed);
         if (const auto r = m_geometry.itemRect(item))
-            outline(p, *r, outlineColour(outlineOf(item.saved.record)));
+            outline(p, *r, outlineColour(outlineOf(item.saved.record, item.red)));
     }
     const int selected = selectedItem();
     const auto selectedRect = selected >= 0 ? m_geometry.itemRect(m_sheet->item(selected)) : std::nullopt;
@@ -270,7 +270,7 @@ void SaveSheetView::startDrag(int item)
     drag->setMimeData(m_writeDrag(item));
     const SheetItem& it = m_sheet->item(item);
     if (const auto r = m_geometry.itemRect(it)) {
-        const QPixmap& picture = m_pictures.picture(saves::cursorOf(it.saved.record), drawnInRed(it.saved.record), r->size());
+        const QPixmap& picture = m_pictures.picture(saves::cursorOf(it.saved.record), it.red, r->size());
         if (!picture.isNull()) {
             drag->setPixmap(picture);
             drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
@@ -343,11 +343,27 @@ void SaveSheetView::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
-    m_lit = litPlaces(*m_sheet, m_geometry, m_drag->dragged, m_page, m_drag->accepts);
+    m_lit = litPlaces(*m_sheet, m_geometry, m_drag->dragged, m_page, m_drag->whyNot);
     m_target = {};
     setPointed(-1);
     event->acceptProposedAction();
     update();
+    // An old message (a change done a while ago) would only mislead now.
+    emit dragNote(m_lit.none() ? tr("No place here takes the item: %1.").arg(m_lit.why) : tr("Drop the item on a lit place."));
+}
+
+void SaveSheetView::noteTarget(const Drop& target, bool dropped)
+{
+    if (target.kind != Drop::Kind::Nothing) {
+        emit dragNote(tr("Drop the item on a lit place."));
+        return;
+    }
+    if (dropped)
+        emit dragNote(tr("Nothing was changed: %1.").arg(target.why.isEmpty() ? tr("drop the item on a lit place") : target.why));
+    else if (m_lit.none())
+        return; // the note at the start of the drag says why for every place
+    else
+        emit dragNote(target.why.isEmpty() ? tr("Drop the item on a lit place.") : tr("Not there: %1.").arg(target.why));
 }
 
 void SaveSheetView::dragMoveEvent(QDragMoveEvent* event)
@@ -356,9 +372,11 @@ void SaveSheetView::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
-    const Drop target = dropAt(*m_sheet, m_geometry, event->position().toPoint(), m_drag->dragged, m_page, m_drag->accepts);
+    const Drop target = dropAt(*m_sheet, m_geometry, event->position().toPoint(), m_drag->dragged, m_page, m_drag->whyNot);
     if (target.kind != m_target.kind || !(target.spot == m_target.spot))
         update();
+    if (target.kind != m_target.kind || target.why != m_target.why)
+        noteTarget(target, false);
     m_target = target;
     if (target.kind == Drop::Kind::Nothing)
         event->ignore();
@@ -384,10 +402,11 @@ void SaveSheetView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const Drop target = dropAt(*m_sheet, m_geometry, event->position().toPoint(), m_drag->dragged, m_page, m_drag->accepts);
+    const Drop target = dropAt(*m_sheet, m_geometry, event->position().toPoint(), m_drag->dragged, m_page, m_drag->whyNot);
     const QString source = m_drag->source;
     endDrag();
     if (target.kind == Drop::Kind::Nothing) {
+        noteTarget(target, true);
         event->ignore();
         return;
     }
