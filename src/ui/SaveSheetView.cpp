@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
 #include <QTimer>
@@ -163,6 +164,31 @@ void SaveSheetView::drawItem(QPainter& p, const SheetItem& item, const QRect& r)
         p.drawPixmap(r.left() + (r.width() - picture.width()) / 2, r.top() + (r.height() - picture.height()) / 2, picture);
 }
 
+void SaveSheetView::drawEmptySlots(QPainter& p)
+{
+    // What each body slot is for, in the bronze of the edges, the largest
+    // that fits: the game's panel shows it by its drawing.
+    static const char* const Labels[saves::BodySlots] = {
+        QT_TR_NOOP("Head"), QT_TR_NOOP("Ring"), QT_TR_NOOP("Ring"), QT_TR_NOOP("Amulet"),
+        QT_TR_NOOP("Hand"), QT_TR_NOOP("Hand"), QT_TR_NOOP("Chest"),
+    };
+    p.setPen(Edge);
+    for (const BodySlotPlace& place : bodySlotPlaces()) {
+        if (m_sheet->itemAt(Spot::body(place.slot)) >= 0)
+            continue;
+        const QRect r = m_geometry.slotRect(Area::Body, place.slot).adjusted(2, 2, -2, -2);
+        const QString label = tr(Labels[place.slot]);
+        QFont font = p.font();
+        for (int size = 11; size >= 6; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).horizontalAdvance(label) <= r.width())
+                break;
+        }
+        p.setFont(font);
+        p.drawText(r, Qt::AlignCenter, label);
+    }
+}
+
 void SaveSheetView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -185,6 +211,8 @@ void SaveSheetView::paintEvent(QPaintEvent*)
                     drawPlace(p, m_geometry.spotRect(Spot::cell(area, x, y)));
         }
     }
+    if (!m_sheet->isStash())
+        drawEmptySlots(p);
     for (const SheetItem& item : m_sheet->items()) {
         if (item.area == Area::Stash && item.page != m_page)
             continue;

@@ -97,6 +97,7 @@ private:
     void endDrag();
     void drawItem(QPainter& painter, const saveview::SheetItem& item, const QRect& rect);
     void lightStanding();
+    void drawEmptySlots(QPainter& painter);
     void noteTarget(const saveview::Drop& target, bool dropped);
 
     SavePictures& m_pictures;

@@ -224,7 +224,7 @@ void SaveWindow::build()
     m_editorItem->setFixedSize(app::ItemBoxWidth + 4, app::ItemBoxHeight + 4);
     m_editorItem->setAlignment(Qt::AlignCenter);
     m_editorItem->setToolTip(tr("The editor's item: drag it onto a place"));
-    new EditorItemDrag(m_editorItem);
+    new EditorItemDrag(m_editorItem, m_ed);
     m_put = new QPushButton(tr("&Put Editor's Item"), this);
     m_put->setObjectName(QStringLiteral("PutEditorItem"));
     m_put->setAutoDefault(true); // Enter puts the item while the button has the focus
@@ -379,14 +379,17 @@ void SaveWindow::usePictureSource()
         return;
     m_pictureSource = data;
     const Game game = m_save.hellfire() ? Game::Hellfire : Game::Diablo;
-    m_pictures.setSource([this, game](int graphic) -> Picture {
-        if (gamedata::GameData* d = m_gamePictures.data()) {
-            auto picture = d->itemPicture(game, graphic);
-            if (auto* p = std::get_if<Picture>(&picture))
-                return std::move(*p);
-        }
-        return app::libraryGraphicPicture(m_ed, graphic);
-    });
+    m_pictures.setSource(
+        [this, game](int graphic) -> Picture {
+            if (gamedata::GameData* d = m_gamePictures.data()) {
+                auto picture = d->itemPicture(game, graphic);
+                if (auto* p = std::get_if<Picture>(&picture))
+                    return std::move(*p);
+            }
+            return app::libraryGraphicPicture(m_ed, graphic);
+        },
+        // The game's pictures fit their cells; the library's are larger.
+        [this](int graphic) { return app::libraryGraphicCloseUp(m_ed, graphic); });
     m_view->update();
 }
 

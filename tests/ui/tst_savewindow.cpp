@@ -226,14 +226,19 @@ private slots:
             QCOMPARE(items.itemAt(Spot::cell(Area::Inventory, placed.x, placed.y)), items.itemNamed(QStringLiteral("inventory/%1").arg(i)));
         }
 
-        // Drawn twice, each picture was made once.
-        QSet<int> graphics;
-        for (const auto& item : items.items())
+        // Drawn twice, each picture was made once; the library's larger
+        // pictures give items one cell wide a close-up of their own.
+        QSet<int> graphics, closeUps;
+        const auto g = saveview::SheetGeometry::forHero();
+        for (const auto& item : items.items()) {
             graphics.insert(saves::cursorOf(item.saved.record));
+            if (g.itemRect(item)->width() < saves::CellPixels + 2)
+                closeUps.insert(saves::cursorOf(item.saved.record));
+        }
         const QImage drawn = sheet->grab().toImage();
-        QCOMPARE(window->pictures().asked(), graphics.size());
+        QCOMPARE(window->pictures().asked(), graphics.size() + closeUps.size());
         sheet->grab();
-        QCOMPARE(window->pictures().asked(), graphics.size());
+        QCOMPARE(window->pictures().asked(), graphics.size() + closeUps.size());
 
         // The bow the hero cannot use is red; the helm beside it is not.
         const auto reddish = [&](const QRect& r) {
@@ -248,7 +253,6 @@ private slots:
                 }
             return drawnPixels > 0 && red * 10 > drawnPixels * 9;
         };
-        const auto g = saveview::SheetGeometry::forHero();
         QVERIFY(reddish(g.cellsRect(Area::Inventory, {0, 0, 2, 3})));
         QVERIFY(!reddish(g.cellsRect(Area::Inventory, {2, 0, 2, 2})));
 
@@ -257,6 +261,31 @@ private slots:
         auto* box = window->findChild<QWidget*>("SaveItemBox");
         QTRY_VERIFY(box->isVisible());
         QCOMPARE(box->findChild<QLabel*>("BoxName")->text(), saves::shownName(hero.belt[3]));
+    }
+
+    // An empty body slot says what it is for: the text is drawn inside it.
+    void emptyBodySlotsAreLabelled()
+    {
+        m_env->forgetSettings();
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        scene::Hero hero;
+        hero.body[saves::Head] = saves::emptyRecord(368);
+        QVERIFY(hero.writeTo(w.path("single_0.sv")));
+        ui::SaveWindow* window = w.window->saveWindows()->open(w.path("single_0.sv"));
+        QVERIFY(window);
+        const QImage drawn = window->sheetView()->grab().toImage();
+        const auto g = saveview::SheetGeometry::forHero();
+        const auto marked = [&](const QRect& slot) {
+            int lighter = 0;
+            const QRect inside = slot.adjusted(3, 3, -3, -3);
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    lighter += qGray(drawn.pixel(x, y)) > 30;
+            return lighter;
+        };
+        QVERIFY(marked(g.slotRect(Area::Body, saves::Head)) > 10);
+        QCOMPARE(marked(g.slotRect(Area::Belt, 6)), 0); // an empty belt slot has no label
     }
 
     // The editor's item dragged from outside lights the places it fits and
