@@ -34,7 +34,8 @@ QString savePath(QTemporaryDir& dir, int levelBytes)
 }
 
 // What the window does before it draws: the save opened for changes, its
-// items sorted into their areas and each item's place on screen.
+// items sorted into their areas, what the hero cannot use worked out, and
+// each item's place on screen.
 void SaveWindowOpen(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -43,8 +44,11 @@ void SaveWindowOpen(benchmark::State& state)
         auto opened = saves::EditableSave::open(path);
         const auto& save = std::get<saves::EditableSave>(opened);
         const saves::HeroFile* hero = save.hero();
-        const saveview::SaveSheet sheet(save.contents(), saveview::Hero{save.contents().hero, hero->level(), hero->heroClass()},
-                                        save.isStash());
+        saveview::SaveSheet sheet(save.contents(),
+                                  saveview::Hero{save.contents().hero, hero->level(), hero->heroClass(),
+                                                 {hero->baseStrength(), hero->baseMagic(), hero->baseDexterity()}},
+                                  save.isStash());
+        sheet.tintForHero(); // a port's save: the red worked out from the hero's stats
         const auto geometry = saveview::SheetGeometry::forSheet(sheet);
         int drawn = 0;
         for (const auto& item : sheet.items())

@@ -22,6 +22,15 @@ QString captionFor(const QString& path)
 
 } // namespace
 
+QString loadFolder(const Editor& ed)
+{
+    const QString last = ed.s.SettingValues[data::LoadDirIndex];
+    if (!last.isEmpty() && QFileInfo(last).isDir()
+        && QFileInfo(last).canonicalFilePath() != QFileInfo(ed.programDir).canonicalFilePath())
+        return last;
+    return QDir::homePath();
+}
+
 QString proposedName(const QString& currentFileName)
 {
     if (currentFileName.isEmpty())
@@ -156,7 +165,7 @@ void Open_ItemFile(Editor& ed)
     request.filter = QString::fromLatin1(OpenFilter);
     const int type = ed.s.CurrentFileType;
     request.filterIndex = type >= 1 && type <= 4 ? type + 1 : 1;
-    request.initialDir = ed.s.SettingValues[data::LoadDirIndex];
+    request.initialDir = loadFolder(ed);
     itemfile::Load_ItemFile(ed, ed.prompts->openFile(request).value_or(QString()));
 }
 

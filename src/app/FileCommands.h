@@ -32,4 +32,9 @@ inline constexpr char SaveFilter[] = "All Files (*.*)|*.*|Hellfire Item File (*.
 // folder and without its own extension.
 QString proposedName(const QString& currentFileName);
 
+// Where a dialog that opens the user's files starts: the folder of the last
+// item read, else the home folder; the program's own folder, where the
+// settings point before any read, holds no files of the user's.
+QString loadFolder(const Editor& ed);
+
 } // namespace vandrel::app

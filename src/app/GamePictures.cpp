@@ -172,6 +172,45 @@ Picture fitIntoBox(const Picture& picture, int width, int height)
     return out;
 }
 
+Picture trimmed(const Picture& picture, std::uint32_t background)
+{
+    if (picture.isNull())
+        return {};
+    const auto isBackground = [&](int x, int y) {
+        const std::uint32_t p = picture.argb[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
+        return (background >> 24) == 0 ? (p >> 24) == 0 : p == background;
+    };
+    const auto rowEmpty = [&](int y, int left, int right) {
+        for (int x = left; x < right; ++x)
+            if (!isBackground(x, y))
+                return false;
+        return true;
+    };
+    const auto columnEmpty = [&](int x, int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            if (!isBackground(x, y))
+                return false;
+        return true;
+    };
+    int top = 0, bottom = picture.height, left = 0, right = picture.width;
+    while (top < bottom && rowEmpty(top, left, right))
+        ++top;
+    while (bottom > top && rowEmpty(bottom - 1, left, right))
+        --bottom;
+    if (top == bottom)
+        return {};
+    while (left < right && columnEmpty(left, top, bottom))
+        ++left;
+    while (right > left && columnEmpty(right - 1, top, bottom))
+        --right;
+    Picture out{right - left, bottom - top, {}};
+    out.argb.reserve(std::size_t(out.width) * std::size_t(out.height));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            out.argb.push_back(picture.argb[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)]);
+    return out;
+}
+
 std::optional<Picture> gameGraphicPicture(Editor& ed, GamePictures& pictures, Game game)
 {
     const int code = codeOf(ed.f.Graphic, 226);

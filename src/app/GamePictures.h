@@ -75,6 +75,9 @@ private:
 inline constexpr int ItemBoxWidth = 62, ItemBoxHeight = 90;
 inline constexpr int SpellBoxSide = 47;
 Picture fitIntoBox(const Picture& picture, int width, int height);
+// The picture without the rows and columns along its edges that hold only
+// `background` (any undrawn pixel when the background is undrawn).
+Picture trimmed(const Picture& picture, std::uint32_t background = 0);
 
 // The picture the window would show for the item's graphic or spell from
 // the game data, at the picture's own size; a null picture when the game has

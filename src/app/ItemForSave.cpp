@@ -29,7 +29,7 @@ std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath)
         const auto& contents = std::get<saves::SaveContents>(opened);
         const saves::SavedItem* item = saves::findSlot(contents, reference->slot);
         if (!item)
-            return QStringLiteral("the save holds no item in this slot");
+            return noItemInSlot(contents, reference->slot);
         return SourceRecord{item->record, contents.hellfire};
     }
     const itemfile::FormatInfo* format = itemfile::formatOf(itemPath);
@@ -37,7 +37,7 @@ std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath)
         return QStringLiteral("not an item file (*.itm, *.hif, *.mif, *.die)");
     QFile file(itemPath);
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return file.exists() ? file.errorString() : QStringLiteral("no such file");
     const QByteArray bytes = file.read(itemfile::MaxItemFileLength + 1);
     if (bytes.size() < format->recordStart + format->recordLength)
         return QStringLiteral("the file is too short to hold an item");

@@ -1,5 +1,7 @@
 #include "app/PicturePreview.h"
 
+#include "app/GamePictures.h"
+
 #include "reslib/CResDll.h"
 #include "text/Numbers.h"
 
@@ -46,6 +48,25 @@ Picture libraryGraphicPicture(Editor& ed, int code)
     if (!ed.s.GraphicDllFound || code < 0 || code > 226)
         return {};
     return libraryPicture(ed, 1000 + code);
+}
+
+Picture libraryGraphicCloseUp(Editor& ed, int code)
+{
+    // The library's item pictures are cards of the picture box's size: the
+    // code in a band across the top, the drawing in a square 52 pixels wide
+    // 15 pixels down, the name under it, all on the card's own ground.
+    constexpr int Square = 52, SquareTop = 15;
+    const Picture card = libraryGraphicPicture(ed, code);
+    if (card.width != ItemBoxWidth || card.height != ItemBoxHeight)
+        return card;
+    const int left = (card.width - Square) / 2;
+    Picture square{Square, Square, {}};
+    square.argb.reserve(std::size_t(Square) * Square);
+    for (int y = 0; y < Square; ++y)
+        for (int x = 0; x < Square; ++x)
+            square.argb.push_back(card.argb[std::size_t(SquareTop + y) * std::size_t(card.width) + std::size_t(left + x)]);
+    const Picture drawing = trimmed(square, square.argb.front());
+    return drawing.isNull() ? card : drawing;
 }
 
 void Show_GraphicPicture(Editor& ed)

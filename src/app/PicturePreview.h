@@ -17,5 +17,9 @@ void Show_SpellPicture(Editor& ed);
 Picture graphicPicture(Editor& ed, int code, Game game);
 // The same from the picture library alone.
 Picture libraryGraphicPicture(Editor& ed, int code);
+// Only the drawing of the item from the library's picture, without the code
+// above it and the name under it: what a box too small for the whole
+// picture shows, larger than the whole would be.
+Picture libraryGraphicCloseUp(Editor& ed, int code);
 
 } // namespace vandrel::app

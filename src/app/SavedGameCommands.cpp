@@ -90,7 +90,7 @@ QString askForSavedGame(Editor& ed)
     request.filter = QString::fromLatin1(SavedGameFilter);
     request.initialDir = firstExistingFolder(portSaveFolders());
     if (request.initialDir.isEmpty())
-        request.initialDir = ed.s.SettingValues[data::LoadDirIndex];
+        request.initialDir = loadFolder(ed);
     const QString path = ed.prompts->openFile(request).value_or(QString());
     return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }

@@ -9,6 +9,7 @@
 #include "saves/SavedGame.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vandrel::app {
 
@@ -44,9 +45,82 @@ std::optional<SaveReference> saveReferenceOf(const QString& path)
     if (colon <= 0)
         return std::nullopt;
     SaveReference reference{path.left(colon), path.mid(colon + 1)};
-    if (!isSlotName(reference.slot) || QFileInfo(path).isFile())
+    if (QFileInfo(path).isFile())
         return std::nullopt;
-    return reference;
+    if (isSlotName(reference.slot))
+        return reference;
+    static const QRegularExpression area(QStringLiteral("^(inventory|belt|body|stash)/"));
+    if (area.match(reference.slot).hasMatch() && QFileInfo(reference.save).isFile())
+        return reference;
+    return std::nullopt;
+}
+
+QString noItemInSlot(const saves::SaveContents& contents, const QString& slot)
+{
+    // Runs of numbers read as one: inventory/0 to inventory/7.
+    QStringList names;
+    QString runArea;
+    int runFirst = -1, runLast = -1;
+    auto endRun = [&] {
+        if (runFirst < 0)
+            return;
+        names << (runFirst == runLast ? QStringLiteral("%1/%2").arg(runArea).arg(runFirst)
+                                      : QStringLiteral("%1/%2 to %1/%3").arg(runArea).arg(runFirst).arg(runLast));
+        runFirst = -1;
+    };
+    for (const saves::SavedItem& item : contents.items) {
+        const qsizetype slash = item.slot.indexOf(QLatin1Char('/'));
+        bool number = false;
+        const int n = item.slot.mid(slash + 1).toInt(&number);
+        const QString area = item.slot.left(slash);
+        if (number && area == runArea && n == runLast + 1 && runFirst >= 0) {
+            runLast = n;
+            continue;
+        }
+        endRun();
+        if (number) {
+            runArea = area;
+            runFirst = runLast = n;
+        } else {
+            names << item.slot;
+        }
+    }
+    endRun();
+    if (names.isEmpty())
+        return QStringLiteral("the save has no slot %1: it holds no item").arg(slot);
+    return QStringLiteral("the save has no slot %1; its slots are %2").arg(slot, names.join(QStringLiteral(", ")));
+}
+
+void followSavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& before, const saves::SaveContents& after)
+{
+    const auto reference = saveReferenceOf(ed.s.CurrentFileName);
+    if (!reference || QFileInfo(reference->save).absoluteFilePath() != QFileInfo(savePath).absoluteFilePath())
+        return;
+    const saves::SavedItem* was = saves::findSlot(before, reference->slot);
+    if (!was)
+        return;
+    if (const saves::SavedItem* now = saves::findSlot(after, reference->slot); now && now->record == was->record)
+        return;
+    for (const saves::SavedItem& item : after.items) {
+        if (item.record == was->record) {
+            ed.s.CurrentFileName = SaveReference{reference->save, item.slot}.name();
+            ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + ed.s.CurrentFileName + QStringLiteral("]"));
+            return;
+        }
+    }
+    // The fields hold the only copy the program knows of now.
+    ed.s.CurrentFileName.clear();
+    ed.f.Caption.setCaption(QStringLiteral("Vandrel"));
+    ed.f.Reload.setEnabled(false);
+    ed.f.Caption.setChanged(true);
+}
+
+void adoptPutItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const QString& slot)
+{
+    if (!ed.s.CurrentFileName.isEmpty() && !isSavedItemName(ed.s.CurrentFileName))
+        return;
+    if (const saves::SavedItem* item = saves::findSlot(contents, slot))
+        Load_SavedItem(ed, savePath, contents, *item);
 }
 
 bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item)
@@ -69,7 +143,7 @@ bool Load_SavedItem(Editor& ed, const SaveReference& reference)
     const auto& contents = std::get<saves::SaveContents>(opened);
     const saves::SavedItem* item = saves::findSlot(contents, reference.slot);
     if (!item)
-        return failed(ed, reference.name(), QStringLiteral("the save holds no item in this slot"));
+        return failed(ed, reference.name(), noItemInSlot(contents, reference.slot));
     return Load_SavedItem(ed, reference.save, contents, *item);
 }
 

@@ -25,7 +25,9 @@ bool isSlotName(const QString& slot);
 const itemfile::FormatInfo& savedRecordFormat(bool hellfire);
 
 // What a path given by the user names: an existing file is always a file,
-// whatever its name; otherwise a name ending in ":SLOT" names a save's item.
+// whatever its name; otherwise a name ending in ":SLOT" names a save's item,
+// and so does one ending in ":AREA/..." after an existing file, slot or not:
+// the save can tell which slots it has.
 std::optional<SaveReference> saveReferenceOf(const QString& path);
 
 // The editor names the current item this way while it comes from a save:
@@ -41,6 +43,20 @@ bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveConten
 // Opens the save and loads the slot; every failure is shown (without the
 // reference, which the caller names) and leaves the fields as they were.
 bool Load_SavedItem(Editor& ed, const SaveReference& reference);
+
+// What to say of a slot that holds no item of the save: the slots that do.
+QString noItemInSlot(const saves::SaveContents& contents, const QString& slot);
+
+// After a change to a save, by this program or another: when the editor's
+// item came from the save, its name follows the item to the slot that holds
+// it now (a move, an item before it taken out); when no slot holds it any
+// more, the item is named no more and counts as changed.
+void followSavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& before, const saves::SaveContents& after);
+
+// After the editor's item was put into a save at `slot`: an item that came
+// from a save, or a new one, is the save's item now, read back as the save
+// holds it; an item file's item stays the file's.
+void adoptPutItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const QString& slot);
 
 // Reads what a path given by the user names: an item file, SAVE:SLOT, or an
 // item code.

@@ -99,9 +99,12 @@ void openCommandLine(Editor& ed, const QString& commandLine)
     }
     const bool fileUrl = commandLine.startsWith(QLatin1String("file://")) && !QFileInfo::exists(commandLine);
     const QString local = fileUrl ? QUrl(commandLine).toLocalFile() : commandLine;
-    // A saved game is told by its first bytes, whatever its name.
+    // A saved game is told by its first bytes, whatever its name; a save's
+    // name that is none (missing, or no archive) is told why, as the menu
+    // tells it.
     const QString path = QFileInfo(local).absoluteFilePath();
-    if (itemfile::isGameArchive(path)) {
+    static const QStringList saveNames{QStringLiteral("SV"), QStringLiteral("HSV")};
+    if (itemfile::isGameArchive(path) || saveNames.contains(QFileInfo(local).suffix().toUpper())) {
         Open_SavedGame(ed, path);
         return;
     }

@@ -280,7 +280,7 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
         const auto& contents = std::get<saves::SaveContents>(opened);
         const saves::SavedItem* saved = saves::findSlot(contents, reference->slot);
         if (!saved) {
-            item.error = QStringLiteral("no item at %1").arg(reference->slot);
+            item.error = app::noItemInSlot(contents, reference->slot);
             return item;
         }
         item.record = saved->record;
@@ -294,7 +294,7 @@ ItemToCheck readItem(const QString& path, const std::optional<Game>& wanted)
         }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            item.error = file.errorString();
+            item.error = file.exists() ? file.errorString() : QStringLiteral("no such file");
             return item;
         }
         const QByteArray bytes = file.read(itemfile::MaxItemFileLength + 1);
@@ -485,7 +485,7 @@ int generateCommand(const QStringList& args)
     if (!outputGame(o, GenerateUsage, status))
         return status;
     const generate::Rules rules = app::rulesFor(*o.game, choiceOf(o));
-    const auto wish = generate::wishFromNames(rules, *source, level, o.base.toStdString(), o.prefix.toStdString(),
+    const auto wish = generate::explainedWish(rules, *source, level, o.base.toStdString(), o.prefix.toStdString(),
                                               o.suffix.toStdString(), o.unique.toStdString(), o.best);
     if (const std::string* why = std::get_if<std::string>(&wish)) {
         complain(QStringLiteral("the game never makes this item: %1").arg(QString::fromStdString(*why)));

@@ -16,7 +16,7 @@ QString failureReason(const QString& messageText)
     static const std::pair<const char*, const char*> Plain[] = {
         {"Error 035: File Contains No Data", "the file holds no data"},
         {"Error 039: Ini File Not Found", "no such file"},
-        {"Error: No such file or directory", "no such file"},
+        {"Error: No such file.", "no such file"},
         {"Error: This is a folder, not a file.", "a folder, not a file"},
         {"Error 043: Unknown File Type", "not an item file name: item files end in .itm, .hif, .mif or .die"},
     };

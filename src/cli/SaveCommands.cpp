@@ -248,6 +248,18 @@ QString refusalText(const saves::ChangeResult& r, const saves::Safety& safety)
     return r.message;
 }
 
+// What a change's line says of its backup, and of older ones it removed.
+QString backupNote(const saves::ChangeResult& r)
+{
+    if (r.backup.isEmpty())
+        return {};
+    if (r.backupsRemoved.isEmpty())
+        return QStringLiteral(" (backup: %1)").arg(r.backup);
+    return QStringLiteral(" (backup: %1; removed the oldest %2, %3)")
+        .arg(r.backup, r.backupsRemoved.size() == 1 ? QStringLiteral("backup") : QStringLiteral("backups"),
+             r.backupsRemoved.join(QStringLiteral(", ")));
+}
+
 std::variant<saves::EditableSave, int> openForChange(const QString& save, const QJsonObject& subject, bool json)
 {
     auto opened = saves::EditableSave::open(save);
@@ -321,6 +333,7 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
                          {"item", item},
                          {"slot", r.slot},
                          {"backup", r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)},
+                         {"backups_removed", QJsonArray::fromStringList(r.backupsRemoved)},
                          {"seed_changed", r.seedChanged},
                          {"warnings", QJsonArray::fromStringList(warnings)}};
         if (old)
@@ -331,8 +344,7 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
     for (const QString& w : warnings)
         complain(save + QStringLiteral(": ") + w);
     out(QStringLiteral("%1: put %2 at %3%4%5\n")
-            .arg(save, name, r.slot, old ? QStringLiteral(" in place of %1").arg(replaced) : QString(),
-                 r.backup.isEmpty() ? QString() : QStringLiteral(" (backup: %1)").arg(r.backup)));
+            .arg(save, name, r.slot, old ? QStringLiteral(" in place of %1").arg(replaced) : QString(), backupNote(r)));
     return ExitOk;
 }
 
@@ -358,11 +370,12 @@ int remove(const QString& save, const QString& slot, const ChangeOptions& o)
         outJson({{"file", save},
                  {"slot", r.slot},
                  {"name", name},
-                 {"backup", r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)}});
+                 {"backup", r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)},
+                 {"backups_removed", QJsonArray::fromStringList(r.backupsRemoved)}});
         return ExitOk;
     }
     out(QStringLiteral("%1: removed %2 from %3%4\n")
-            .arg(save, name, r.slot, r.backup.isEmpty() ? QString() : QStringLiteral(" (backup: %1)").arg(r.backup)));
+            .arg(save, name, r.slot, backupNote(r)));
     return ExitOk;
 }
 

@@ -107,7 +107,7 @@ std::optional<QString> writeDurably(const fs::path& path, QByteArrayView bytes, 
     fs::path temporary;
     const int fd = createTemporary(folder, temporary);
     if (fd < 0)
-        return reason(errno);
+        return errno == ENOENT ? QStringLiteral("no such folder") : reason(errno);
 
     const auto fail = [&](int error, bool open) {
         if (open)

@@ -5,6 +5,7 @@
 #include "generate/Tables.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace vandrel::generate {
 
@@ -64,9 +65,26 @@ std::string shown(std::int64_t v, const RecordField& f, const Tables& t)
         name = t.bases[static_cast<size_t>(v)].name;
     else if (f.offset == 308 && v >= 0 && static_cast<size_t>(v) < t.uniques.size())
         name = t.uniques[static_cast<size_t>(v)].name;
+    // "Book of " waits for its spell's name: the blank shows nothing.
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
     if (!name.empty())
         text += " (" + std::string(name) + ")";
     return text;
+}
+
+// Two names as the sentence shows them: without the blanks at their ends,
+// which the game's box does not show either, unless only those differ.
+std::pair<std::string, std::string> shownNames(std::string_view game, std::string_view item)
+{
+    const auto cut = [](std::string_view s) {
+        while (!s.empty() && s.back() == ' ')
+            s.remove_suffix(1);
+        return s;
+    };
+    if (cut(game) == cut(item))
+        return {quoted(game), quoted(item)};
+    return {quoted(cut(game)), quoted(cut(item))};
 }
 
 void compareFlags(std::vector<Difference>& out, std::uint32_t game, std::uint32_t item, const FlagBox* boxes, int bits)
@@ -117,10 +135,14 @@ Verdict verifyRecord(std::span<const std::uint8_t> record, const Rules& rules)
     const Item& game = made.generated;
     const Tables& tables = tablesFor(rules);
     std::vector<Difference>& out = verdict.differences;
-    if (game.name.view() != item.name.view())
-        out.push_back({"UIDName", "Unidentified Name", quoted(game.name.view()), quoted(item.name.view())});
-    if (game.identifiedName.view() != item.identifiedName.view())
-        out.push_back({"IDName", "Identified Name", quoted(game.identifiedName.view()), quoted(item.identifiedName.view())});
+    if (game.name.view() != item.name.view()) {
+        const auto [made, has] = shownNames(game.name.view(), item.name.view());
+        out.push_back({"UIDName", "Unidentified Name", made, has});
+    }
+    if (game.identifiedName.view() != item.identifiedName.view()) {
+        const auto [made, has] = shownNames(game.identifiedName.view(), item.identifiedName.view());
+        out.push_back({"IDName", "Identified Name", made, has});
+    }
     for (const RecordField& f : RecordNumbers) {
         const std::int64_t g = f.get(game), i = f.get(item);
         switch (f.decided) {

@@ -3,6 +3,7 @@
 #include "generate/Maker.h"
 #include "generate/Quoted.h"
 #include "generate/SeedFilter.h"
+#include "generate/Tables.h"
 #include "generate/WishScope.h"
 
 #include <algorithm>
@@ -44,6 +45,98 @@ std::vector<int> named(const std::vector<T>& rows, std::string_view wanted, Name
         if (!nameOf(rows[k]).empty() && sameName(nameOf(rows[k]), wanted))
             found.push_back(static_cast<int>(k));
     return found;
+}
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Edits from one name to the other, letter case aside: a letter added,
+// dropped, changed, or two neighbours swapped.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+bool holds(std::string_view name, std::string_view part)
+{
+    return std::search(name.begin(), name.end(), part.begin(), part.end(),
+                       [](char x, char y) { return lower(x) == lower(y); })
+        != name.end();
+}
+
+// The names of a table a mistyped name may mean, at most three: those that
+// hold it whole (a part of a name typed), else those the fewest edits away,
+// if that is at most a quarter of the name (one edit at least).
+template <typename T, typename NameOf>
+std::vector<std::string> nearestNames(const std::vector<T>& rows, std::string_view wanted, NameOf nameOf)
+{
+    constexpr std::size_t Most = 3;
+    wanted = trimmed(wanted);
+    if (wanted.empty())
+        return {};
+    std::vector<std::string> names;
+    for (const T& row : rows) {
+        const std::string name(nameOf(row));
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    std::vector<std::string> nearest;
+    if (wanted.size() >= 3)
+        for (const std::string& name : names)
+            if (holds(name, wanted) && nearest.size() < Most)
+                nearest.push_back(name);
+    if (!nearest.empty())
+        return nearest;
+    std::size_t best = std::max<std::size_t>(1, wanted.size() / 4) + 1;
+    for (const std::string& name : names) {
+        const std::size_t d = editDistance(name, wanted);
+        if (d < best) {
+            best = d;
+            nearest.clear();
+        }
+        if (d == best && nearest.size() < Most)
+            nearest.push_back(name);
+    }
+    return nearest;
+}
+
+// "; did you mean "A", "B" or "C"?", or nothing.
+std::string didYouMean(const std::vector<std::string>& names, std::string_view before = {})
+{
+    if (names.empty())
+        return {};
+    std::string text = "; did you mean ";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0)
+            text += k + 1 == names.size() ? " or " : ", ";
+        text += quoted(std::string(before) + names[k]);
+    }
+    return text + "?";
+}
+
+// "level 5", "levels 1 to 9", "levels 1 to 9 and 20 to 30".
+std::string levelWords(const std::vector<std::pair<int, int>>& runs)
+{
+    std::string text = runs.size() == 1 && runs.front().first == runs.front().second ? "level " : "levels ";
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (k > 0)
+            text += k + 1 == runs.size() ? " and " : ", ";
+        text += std::to_string(runs[k].first);
+        if (runs[k].second != runs[k].first)
+            text += " to " + std::to_string(runs[k].second);
+    }
+    return text;
 }
 
 bool contains(const std::vector<int>& list, int v)
@@ -272,9 +365,12 @@ std::uint16_t createInfoOf(const Wish& wish)
     return static_cast<std::uint16_t>(level | flags);
 }
 
-std::variant<Wish, std::string> wishFromNames(const Rules& rules, Source source, int level, std::string_view base,
-                                              std::string_view prefix, std::string_view suffix,
-                                              std::string_view unique, bool best)
+namespace {
+
+// The wish the names make, before the game's rules are asked.
+std::variant<Wish, std::string> wishByNames(const Rules& rules, Source source, int level, std::string_view base,
+                                            std::string_view prefix, std::string_view suffix, std::string_view unique,
+                                            bool best)
 {
     const Tables& t = tablesFor(rules);
     Wish wish;
@@ -284,31 +380,61 @@ std::variant<Wish, std::string> wishFromNames(const Rules& rules, Source source,
     wish.best = best;
     auto quote = [](std::string_view s) { return quoted(trimmed(s)); };
     const char* game = rules.hellfire() ? "Hellfire" : "Diablo";
-    wish.bases = named(t.bases, base, [](const BaseItem& b) { return b.name; });
+    auto baseName = [](const BaseItem& b) { return b.name; };
+    auto affixName = [](const Affix& a) { return a.name; };
+    auto uniqueName = [](const Unique& u) { return u.name; };
+    wish.bases = named(t.bases, base, baseName);
     if (wish.bases.empty())
-        return quote(base) + " is no base item of " + game;
+        return quote(base) + " is no base item of " + game + didYouMean(nearestNames(t.bases, base, baseName));
     if (!trimmed(prefix).empty()) {
-        wish.prefixes = named(t.prefixes, prefix, [](const Affix& a) { return a.name; });
+        wish.prefixes = named(t.prefixes, prefix, affixName);
         if (wish.prefixes.empty())
-            return quote(prefix) + " is no prefix of " + game;
+            return quote(prefix) + " is no prefix of " + game + didYouMean(nearestNames(t.prefixes, prefix, affixName));
     }
     if (!trimmed(suffix).empty()) {
         std::string_view name = trimmed(suffix);
         if (name.size() > 3 && sameName(name.substr(0, 3), "of "))
             name.remove_prefix(3);
-        wish.suffixes = named(t.suffixes, name, [](const Affix& a) { return a.name; });
+        wish.suffixes = named(t.suffixes, name, affixName);
         if (wish.suffixes.empty())
-            return quote(suffix) + " is no suffix of " + game;
+            return quote(suffix) + " is no suffix of " + game + didYouMean(nearestNames(t.suffixes, name, affixName), "of ");
     }
     if (!trimmed(unique).empty()) {
-        const std::vector<int> uniques = named(t.uniques, unique, [](const Unique& u) { return u.name; });
+        const std::vector<int> uniques = named(t.uniques, unique, uniqueName);
         if (uniques.empty())
-            return quote(unique) + " is no unique item of " + game;
+            return quote(unique) + " is no unique item of " + game + didYouMean(nearestNames(t.uniques, unique, uniqueName));
         wish.unique = uniques.front();
     }
-    if (auto why = whyImpossible(wish))
-        return *why;
     return wish;
+}
+
+} // namespace
+
+std::variant<Wish, std::string> wishFromNames(const Rules& rules, Source source, int level, std::string_view base,
+                                              std::string_view prefix, std::string_view suffix,
+                                              std::string_view unique, bool best)
+{
+    auto wish = wishByNames(rules, source, level, base, prefix, suffix, unique, best);
+    if (const Wish* w = std::get_if<Wish>(&wish))
+        if (auto why = whyImpossible(*w))
+            return *why;
+    return wish;
+}
+
+std::variant<Wish, std::string> explainedWish(const Rules& rules, Source source, int level, std::string_view base,
+                                              std::string_view prefix, std::string_view suffix,
+                                              std::string_view unique, bool best)
+{
+    auto wish = wishByNames(rules, source, level, base, prefix, suffix, unique, best);
+    const Wish* w = std::get_if<Wish>(&wish);
+    if (!w)
+        return wish;
+    auto why = whyImpossible(*w);
+    if (!why)
+        return wish;
+    if (const auto runs = levelsThatMake(*w); !runs.empty())
+        *why += "; the game makes it at " + levelWords(runs);
+    return *why;
 }
 
 std::optional<std::string> whyImpossible(const Wish& wish)

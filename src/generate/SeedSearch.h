@@ -37,6 +37,13 @@ std::variant<Wish, std::string> wishFromNames(const Rules& rules, Source source,
                                               std::string_view prefix, std::string_view suffix,
                                               std::string_view unique, bool best);
 
+// The same for a person: a name the game does not have comes with the
+// nearest names it has, and a wish the game never makes at its level with
+// the levels at which it does.
+std::variant<Wish, std::string> explainedWish(const Rules& rules, Source source, int level, std::string_view base,
+                                              std::string_view prefix, std::string_view suffix,
+                                              std::string_view unique, bool best);
+
 // Why the game can never make the wish, or nothing when it can.
 std::optional<std::string> whyImpossible(const Wish& wish);
 

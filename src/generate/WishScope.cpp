@@ -238,4 +238,20 @@ WishScope scopeOf(const Wish& wish)
                   + " never comes on " + baseName + " from " + sourceWords(wish.source) + levelWords);
 }
 
+std::vector<std::pair<int, int>> levelsThatMake(Wish wish)
+{
+    std::vector<std::pair<int, int>> runs;
+    const int highest = wish.source == Source::Premium ? 30 : 63;
+    for (int level = 1; level <= highest; ++level) {
+        wish.level = level;
+        if (scopeOf(wish).impossible)
+            continue;
+        if (!runs.empty() && runs.back().second == level - 1)
+            runs.back().second = level;
+        else
+            runs.emplace_back(level, level);
+    }
+    return runs;
+}
+
 } // namespace vandrel::generate

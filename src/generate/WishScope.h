@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vandrel::generate {
@@ -33,5 +34,9 @@ struct WishScope {
 };
 
 WishScope scopeOf(const Wish& wish);
+
+// The levels at which the game makes the wish, as runs of levels from the
+// first to the last; none when it never does.
+std::vector<std::pair<int, int>> levelsThatMake(Wish wish);
 
 } // namespace vandrel::generate

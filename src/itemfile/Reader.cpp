@@ -24,6 +24,8 @@ QString systemReason(int error)
 {
     if (error == EISDIR)
         return QStringLiteral("This is a folder, not a file.");
+    if (error == ENOENT)
+        return QStringLiteral("No such file.");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 

@@ -17,6 +17,7 @@ namespace {
 constexpr int NameAt = 16; // 32 bytes
 constexpr int NameSize = 32;
 constexpr int ClassAt = 48;
+constexpr int BaseStatsAt = 49; // strength, magic, dexterity, vitality: a byte each
 constexpr int LevelAt = 53;
 constexpr int GoldAt = 59;
 constexpr int BodyAt = 124;
@@ -103,6 +104,9 @@ std::variant<HeroFile, QString> HeroFile::read(QByteArrayView plain)
 QString HeroFile::name() const { return heroNameOf(QByteArrayView(m_bytes).sliced(NameAt, NameSize)); }
 int HeroFile::heroClass() const { return static_cast<unsigned char>(m_bytes[ClassAt]); }
 int HeroFile::level() const { return static_cast<unsigned char>(m_bytes[LevelAt]); }
+int HeroFile::baseStrength() const { return static_cast<unsigned char>(m_bytes[BaseStatsAt]); }
+int HeroFile::baseMagic() const { return static_cast<unsigned char>(m_bytes[BaseStatsAt + 1]); }
+int HeroFile::baseDexterity() const { return static_cast<unsigned char>(m_bytes[BaseStatsAt + 2]); }
 std::uint32_t HeroFile::gold() const { return *bytes::ByteView(m_bytes).u32(GoldAt); }
 void HeroFile::setGold(std::uint32_t gold) { qToLittleEndian(gold, m_bytes.data() + GoldAt); }
 

@@ -77,6 +77,10 @@ public:
     QString name() const;
     int heroClass() const;
     int level() const;
+    // The hero's own strength, magic and dexterity, without any item's bonus.
+    int baseStrength() const;
+    int baseMagic() const;
+    int baseDexterity() const;
     std::uint32_t gold() const;
     void setGold(std::uint32_t gold);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vandrel::saves {
 
@@ -11,12 +12,17 @@ struct Backup {
     QString error;
 };
 
-// Keeps the file at `path` under the first free name of NAME.bak, NAME.1.bak,
-// NAME.2.bak, ... beside it, never over an earlier backup (the name is taken
-// only if no file has it, in one step).  Where the file system allows it the
-// backup is a second name for the file's own bytes: the change that follows
-// puts a new file in place of the save and leaves these bytes to the backup
-// alone.  Elsewhere it is a copy flushed to disk.  A failure leaves no backup.
+// How many numbered backups stay beside NAME.bak.
+inline constexpr int KeptBackups = 5;
+
+// Keeps the file at `path` beside it: as NAME.bak the first time, the save as
+// the program first found it, which nothing replaces; afterwards as
+// NAME.bak.001, NAME.bak.002, ..., numbered past the highest there so that
+// the names sort in the order they were made.  A name is taken only if no
+// file has it, in one step.  Where the file system allows it the backup is a
+// second name for the file's own bytes: the change that follows puts a new
+// file in place of the save and leaves these bytes to the backup alone.
+// Elsewhere it is a copy flushed to disk.  A failure leaves no backup.
 Backup backUp(const QString& path);
 
 // The name backUp would take now, to tell the user before a change.
@@ -24,5 +30,9 @@ QString nextBackupName(const QString& path);
 
 // Takes back a backup made for a change that then failed.
 void dropBackup(const Backup& backup);
+
+// Removes the numbered backups of the save at `path` but the KeptBackups
+// most recent; NAME.bak stays.  The paths removed, oldest first.
+QStringList pruneBackups(const QString& path);
 
 } // namespace vandrel::saves

@@ -836,7 +836,7 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
     if (!made.path.isEmpty())
         m_backup = made.path;
     adopt(changed);
-    return {Status::Done, {}, slot, m_backup, false};
+    return {Status::Done, {}, slot, m_backup, false, made.path.isEmpty() ? QStringList() : pruneBackups(m_path)};
 }
 
 } // namespace vandrel::saves

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -36,6 +37,7 @@ struct ChangeResult {
     bool seedChanged = false; // the item got a fresh seed: another item in the save was the same item
     std::uint32_t oldSeed = 0, newSeed = 0; // the seeds, when it changed
     bool forceWrites = false; // Safety::force (a running game) or evenReadOnly would write anyway
+    QStringList backupsRemoved = {}; // older backups removed after this change's own was made
 
     bool done() const { return status == Status::Done; }
 };

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "form/Picture.h"
+#include "saves/ItemLayout.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+
+#include <array>
 
 namespace vandrel::saveview {
 
@@ -11,11 +15,39 @@ namespace vandrel::saveview {
 // does not work the requirements out again while it draws.
 bool drawnInRed(QByteArrayView record);
 
+// A hero's strength, magic and dexterity.
+struct Stats {
+    int strength = 0;
+    int magic = 0;
+    int dexterity = 0;
+    friend bool operator==(const Stats&, const Stats&) = default;
+};
+
+// Whether the stats meet the record's requirements (a signed byte of
+// strength, an unsigned one of magic and a signed one of dexterity from
+// offset 352).  The flag the game keeps in the record says this of the
+// stats the hero had when the game last worked it out.
+bool meetsRequirements(QByteArrayView record, const Stats& stats);
+
+// The stat flags as the game works them out when it loads a hero (the port
+// does it at every load) and whenever the worn items change: a worn item
+// adds its bonuses to strength, magic and dexterity only while the hero,
+// with the bonuses of the other worn items that count, meets its
+// requirements, so giving up one may take others with it.  The hero's stats
+// then, and which worn items count; inventory and belt items are usable
+// when those stats meet their requirements.
+struct Worn {
+    Stats stats;
+    std::array<bool, saves::BodySlots> usable{};
+};
+// `body` holds an empty array where a slot holds nothing.
+Worn wear(const Stats& base, const std::array<QByteArray, saves::BodySlots>& body);
+
 // The outline the game draws round the item the mouse points at: red when
 // the item is drawn in red, else blue for any magic or unique item (the
 // record's quality byte at offset 60 not 0), else white.
 enum class Outline { White, Blue, Red };
-Outline outlineOf(QByteArrayView record);
+Outline outlineOf(QByteArrayView record, bool red);
 
 // The picture in the game's red: each pixel a red of its own brightness,
 // undrawn pixels left undrawn.

@@ -36,8 +36,40 @@ SaveSheet::SaveSheet(const saves::SaveContents& contents, std::optional<Hero> he
         item.index = *place->index;
         item.cells = saved.cells;
         item.page = saved.page;
+        item.red = drawnInRed(saved.record);
         m_items.push_back(std::move(item));
     }
+}
+
+std::optional<Stats> SaveSheet::heroStats() const
+{
+    if (!m_hero)
+        return std::nullopt;
+    return wear(m_hero->base, body()).stats;
+}
+
+std::array<QByteArray, saves::BodySlots> SaveSheet::body() const
+{
+    std::array<QByteArray, saves::BodySlots> body;
+    for (const SheetItem& item : m_items)
+        if (item.area == Area::Body && item.index >= 0 && item.index < saves::BodySlots)
+            body[std::size_t(item.index)] = item.saved.record;
+    return body;
+}
+
+void SaveSheet::tintForHero()
+{
+    if (!m_hero)
+        return;
+    const Worn worn = wear(m_hero->base, body());
+    for (SheetItem& item : m_items)
+        item.red = item.area == Area::Body ? !worn.usable[std::size_t(item.index)] : !meetsRequirements(item.saved.record, worn.stats);
+}
+
+void SaveSheet::tintAgainst(const std::optional<Stats>& stats)
+{
+    for (SheetItem& item : m_items)
+        item.red = stats && !meetsRequirements(item.saved.record, *stats);
 }
 
 std::vector<Area> SaveSheet::areas() const

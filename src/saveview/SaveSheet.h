@@ -2,9 +2,11 @@
 
 #include "saves/ItemLayout.h"
 #include "saves/SaveContents.h"
+#include "saveview/ItemTint.h"
 
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct Hero {
     QString name;
     int level = 0;
     int heroClass = 0;
+    Stats base = {}; // strength, magic and dexterity without the items
 };
 // "Warrior", "Rogue", "Sorcerer", and Hellfire's "Monk", "Bard", "Barbarian".
 QString className(int heroClass);
@@ -45,6 +48,7 @@ struct SheetItem {
     int index = 0;                 // its slot's number: body or belt slot, inventory or stash item
     std::optional<CellRect> cells; // a grid item's cells; none when its grid does not show it
     int page = -1;                 // a stash item's page
+    bool red = false;              // drawn in the game's red: the hero cannot use it
 };
 
 // A save as its window shows it: the hero (none for a stash), the gold, and
@@ -60,6 +64,16 @@ public:
     const std::optional<Hero>& hero() const { return m_hero; }
     const std::vector<SheetItem>& items() const { return m_items; }
     const SheetItem& item(int i) const { return m_items[std::size_t(i)]; }
+
+    // Which items are drawn red.  As read, each as its record's flag says,
+    // as the original games draw a save they load until the hero's worn
+    // items change.  tintForHero works the flags out as the port does when
+    // it loads a save; tintAgainst measures every item against a hero's
+    // stats (none: nothing is red), for a stash.
+    void tintForHero();
+    void tintAgainst(const std::optional<Stats>& stats);
+    // The hero's stats with the worn items that count; none for a stash.
+    std::optional<Stats> heroStats() const;
 
     // The areas the window draws, in the order Tab walks them.
     std::vector<Area> areas() const;
@@ -80,6 +94,8 @@ public:
     CellGrid takenCells(Area grid, int page, int except = -1) const;
 
 private:
+    std::array<QByteArray, saves::BodySlots> body() const;
+
     bool m_stash = false;
     bool m_hellfire = false;
     qint64 m_gold = 0;

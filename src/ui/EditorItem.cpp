@@ -1,6 +1,8 @@
 #include "ui/EditorItem.h"
 
+#include "app/GamePictures.h"
 #include "itemfile/RecordCodec.h"
+#include "ui/Pictures.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -22,9 +24,16 @@ bool carriesEditorItem(const QMimeData* data)
     return data && data->hasFormat(QString::fromLatin1(EditorItemMimeType));
 }
 
-EditorItemDrag::EditorItemDrag(QWidget* picture) : QObject(picture), m_picture(picture)
+EditorItemDrag::EditorItemDrag(QWidget* picture, Editor& ed) : QObject(picture), m_picture(picture), m_ed(ed)
 {
     picture->installEventFilter(this);
+}
+
+QPixmap EditorItemDrag::look(Editor& ed)
+{
+    // The box centres a small picture on undrawn pixels: those stay behind.
+    const Picture drawn = app::trimmed(ed.f.GraphicImage.picture());
+    return drawn.isNull() ? QPixmap() : QPixmap::fromImage(toImage(drawn));
 }
 
 bool EditorItemDrag::eventFilter(QObject* watched, QEvent* event)
@@ -43,9 +52,10 @@ bool EditorItemDrag::eventFilter(QObject* watched, QEvent* event)
             m_pressedAt.reset();
             auto* drag = new QDrag(m_picture);
             drag->setMimeData(editorItemMime());
-            const QPixmap look = m_picture->grab();
-            drag->setPixmap(look);
-            drag->setHotSpot(QPoint(look.width() / 2, look.height() / 2));
+            if (const QPixmap shown = look(m_ed); !shown.isNull()) {
+                drag->setPixmap(shown);
+                drag->setHotSpot(QPoint(shown.width() / 2, shown.height() / 2));
+            }
             drag->exec(Qt::CopyAction);
             return true;
         }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
 
 #include <optional>
@@ -21,17 +22,22 @@ QMimeData* editorItemMime();
 bool carriesEditorItem(const QMimeData* data);
 
 // Lets the user drag the editor's item from a widget that shows its picture.
+// The drag shows the item's own picture, without the box round it.
 class EditorItemDrag : public QObject {
     Q_OBJECT
 public:
     // Watches `picture`, and is deleted with it.
-    explicit EditorItemDrag(QWidget* picture);
+    EditorItemDrag(QWidget* picture, Editor& ed);
+
+    // What the drag shows: the editor's picture of the item, what it draws of it.
+    static QPixmap look(Editor& ed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_picture;
+    Editor& m_ed;
     std::optional<QPoint> m_pressedAt;
 };
 

@@ -80,7 +80,7 @@ frmMain::frmMain(const QString& programDir)
     m_prompts.onShowSavedGame = [this](const QString& path, bool toPut) {
         QMetaObject::invokeMethod(m_saveWindows, [this, path, toPut] { m_saveWindows->open(path, toPut); }, Qt::QueuedConnection);
     };
-    new EditorItemDrag(controlWidget(QStringLiteral("GraphicImage")));
+    new EditorItemDrag(controlWidget(QStringLiteral("GraphicImage")), ed);
     // Options sits just before Help.
     QMenu* options = makeGameDataMenu(this, m_pictures, [this] {
         m_pictures.pending = false;

@@ -115,7 +115,11 @@ NewGameItemDialog::NewGameItemDialog(QWidget* parent, SettingsStore* settings)
     rulesRow->addWidget(m_rules);
     rulesRow->addWidget(m_shareware);
     rulesRow->addWidget(m_multiplayer);
-    form->addRow(tr("&Rules:"), rulesRow);
+    // A row of several widgets gets a label of its own: the form's would
+    // show the ampersand, having no widget to give the focus to.
+    auto* rulesLabel = new QLabel(tr("&Rules:"), this);
+    rulesLabel->setBuddy(m_rules);
+    form->addRow(rulesLabel, rulesRow);
     form->addRow(tr("&Comes from:"), m_source);
     form->addRow(tr("&Level:"), m_level);
     form->addRow(tr("Base &item:"), m_base);
@@ -130,7 +134,7 @@ NewGameItemDialog::NewGameItemDialog(QWidget* parent, SettingsStore* settings)
     form->addRow(QString(), best);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_searchButton = buttons->addButton(tr("Sea&rch"), QDialogButtonBox::AcceptRole);
+    m_searchButton = buttons->addButton(tr("Se&arch"), QDialogButtonBox::AcceptRole);
     m_searchButton->setObjectName(QStringLiteral("Search"));
     buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &NewGameItemDialog::search);

@@ -6,11 +6,23 @@
 
 namespace vandrel::ui {
 
-void SavePictures::setSource(Source source)
+void SavePictures::setSource(Source source, Source closeUp)
 {
     m_source = std::move(source);
+    m_closeUp = std::move(closeUp);
     m_decoded.clear();
     m_drawn.clear();
+}
+
+const Picture& SavePictures::decoded(int graphic, bool closeUp)
+{
+    auto found = m_decoded.find({graphic, closeUp});
+    if (found == m_decoded.end()) {
+        ++m_asked;
+        const Source& source = closeUp ? m_closeUp : m_source;
+        found = m_decoded.emplace(std::pair(graphic, closeUp), source ? source(graphic) : Picture{}).first;
+    }
+    return found->second;
 }
 
 const QPixmap& SavePictures::picture(int graphic, bool red, QSize box)
@@ -19,12 +31,10 @@ const QPixmap& SavePictures::picture(int graphic, bool red, QSize box)
     if (const auto drawn = m_drawn.find(key); drawn != m_drawn.end())
         return drawn->second;
 
-    auto decoded = m_decoded.find(graphic);
-    if (decoded == m_decoded.end()) {
-        ++m_asked;
-        decoded = m_decoded.emplace(graphic, m_source ? m_source(graphic) : Picture{}).first;
-    }
-    Picture p = decoded->second;
+    Picture p = decoded(graphic, false);
+    if (m_closeUp && p.width > 2 * box.width())
+        if (const Picture& near = decoded(graphic, true); !near.isNull())
+            p = near;
     if (!p.isNull() && (p.width > box.width() || p.height > box.height()))
         p = app::fitIntoBox(p, box.width(), box.height());
     if (red)

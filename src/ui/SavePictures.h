@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace vandrel::ui {
 
@@ -23,7 +24,10 @@ public:
     explicit SavePictures(Source source = {}) : m_source(std::move(source)) {}
 
     // Forgets every picture, e.g. when the pictures come from elsewhere now.
-    void setSource(Source source);
+    // `closeUp`, when there is one, gives a smaller picture of the item for
+    // a box less than half the whole picture's width (an item one cell
+    // wide): the whole would be shrunk past recognition there.
+    void setSource(Source source, Source closeUp = {});
 
     // The picture to draw in a box of `box` pixels: at its own size, or
     // shrunk to fit when larger; tinted in the game's red when `red`.  A null
@@ -34,8 +38,11 @@ public:
     int asked() const { return m_asked; }
 
 private:
+    const Picture& decoded(int graphic, bool closeUp);
+
     Source m_source;
-    std::map<int, Picture> m_decoded;
+    Source m_closeUp;
+    std::map<std::pair<int, bool>, Picture> m_decoded;
     std::map<std::tuple<int, bool, int, int>, QPixmap> m_drawn;
     int m_asked = 0;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
 #include <QTimer>
@@ -97,7 +98,7 @@ void SaveSheetView::setStandingLight(std::optional<DragInfo> info)
 void SaveSheetView::lightStanding()
 {
     if (m_standing && m_sheet)
-        m_standingLit = litPlaces(*m_sheet, m_geometry, m_standing->dragged, m_page, m_standing->accepts);
+        m_standingLit = litPlaces(*m_sheet, m_geometry, m_standing->dragged, m_page, m_standing->whyNot);
 }
 
 const LitPlaces* SaveSheetView::lit() const
@@ -158,9 +159,34 @@ void SaveSheetView::drawItem(QPainter& p, const SheetItem& item, const QRect& r)
 {
     p.fillRect(r, Occupied);
     const QByteArray& record = item.saved.record;
-    const QPixmap& picture = m_pictures.picture(saves::cursorOf(record), drawnInRed(record), r.size());
+    const QPixmap& picture = m_pictures.picture(saves::cursorOf(record), item.red, r.size());
     if (!picture.isNull())
         p.drawPixmap(r.left() + (r.width() - picture.width()) / 2, r.top() + (r.height() - picture.height()) / 2, picture);
+}
+
+void SaveSheetView::drawEmptySlots(QPainter& p)
+{
+    // What each body slot is for, in the bronze of the edges, the largest
+    // that fits: the game's panel shows it by its drawing.
+    static const char* const Labels[saves::BodySlots] = {
+        QT_TR_NOOP("Head"), QT_TR_NOOP("Ring"), QT_TR_NOOP("Ring"), QT_TR_NOOP("Amulet"),
+        QT_TR_NOOP("Hand"), QT_TR_NOOP("Hand"), QT_TR_NOOP("Chest"),
+    };
+    p.setPen(Edge);
+    for (const BodySlotPlace& place : bodySlotPlaces()) {
+        if (m_sheet->itemAt(Spot::body(place.slot)) >= 0)
+            continue;
+        const QRect r = m_geometry.slotRect(Area::Body, place.slot).adjusted(2, 2, -2, -2);
+        const QString label = tr(Labels[place.slot]);
+        QFont font = p.font();
+        for (int size = 11; size >= 6; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).horizontalAdvance(label) <= r.width())
+                break;
+        }
+        p.setFont(font);
+        p.drawText(r, Qt::AlignCenter, label);
+    }
 }
 
 void SaveSheetView::paintEvent(QPaintEvent*)
@@ -185,6 +211,8 @@ void SaveSheetView::paintEvent(QPaintEvent*)
                     drawPlace(p, m_geometry.spotRect(Spot::cell(area, x, y)));
         }
     }
+    if (!m_sheet->isStash())
+        drawEmptySlots(p);
     for (const SheetItem& item : m_sheet->items()) {
         if (item.area == Area::Stash && item.page != m_page)
             continue;
@@ -212,7 +240,7 @@ void SaveSheetView::paintEvent(QPaintEvent*)
     if (m_pointed >= 0) {
         const SheetItem& item = m_sheet->item(m_pointed);
         if (const auto r = m_geometry.itemRect(item))
-            outline(p, *r, outlineColour(outlineOf(item.saved.record)));
+            outline(p, *r, outlineColour(outlineOf(item.saved.record, item.red)));
     }
     const int selected = selectedItem();
     const auto selectedRect = selected >= 0 ? m_geometry.itemRect(m_sheet->item(selected)) : std::nullopt;
@@ -270,7 +298,7 @@ void SaveSheetView::startDrag(int item)
     drag->setMimeData(m_writeDrag(item));
     const SheetItem& it = m_sheet->item(item);
     if (const auto r = m_geometry.itemRect(it)) {
-        const QPixmap& picture = m_pictures.picture(saves::cursorOf(it.saved.record), drawnInRed(it.saved.record), r->size());
+        const QPixmap& picture = m_pictures.picture(saves::cursorOf(it.saved.record), it.red, r->size());
         if (!picture.isNull()) {
             drag->setPixmap(picture);
             drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
@@ -343,11 +371,27 @@ void SaveSheetView::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
-    m_lit = litPlaces(*m_sheet, m_geometry, m_drag->dragged, m_page, m_drag->accepts);
+    m_lit = litPlaces(*m_sheet, m_geometry, m_drag->dragged, m_page, m_drag->whyNot);
     m_target = {};
     setPointed(-1);
     event->acceptProposedAction();
     update();
+    // An old message (a change done a while ago) would only mislead now.
+    emit dragNote(m_lit.none() ? tr("No place here takes the item: %1.").arg(m_lit.why) : tr("Drop the item on a lit place."));
+}
+
+void SaveSheetView::noteTarget(const Drop& target, bool dropped)
+{
+    if (target.kind != Drop::Kind::Nothing) {
+        emit dragNote(tr("Drop the item on a lit place."));
+        return;
+    }
+    if (dropped)
+        emit dragNote(tr("Nothing was changed: %1.").arg(target.why.isEmpty() ? tr("drop the item on a lit place") : target.why));
+    else if (m_lit.none())
+        return; // the note at the start of the drag says why for every place
+    else
+        emit dragNote(target.why.isEmpty() ? tr("Drop the item on a lit place.") : tr("Not there: %1.").arg(target.why));
 }
 
 void SaveSheetView::dragMoveEvent(QDragMoveEvent* event)
@@ -356,9 +400,11 @@ void SaveSheetView::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
-    const Drop target = dropAt(*m_sheet, m_geometry, event->position().toPoint(), m_drag->dragged, m_page, m_drag->accepts);
+    const Drop target = dropAt(*m_sheet, m_geometry, event->position().toPoint(), m_drag->dragged, m_page, m_drag->whyNot);
     if (target.kind != m_target.kind || !(target.spot == m_target.spot))
         update();
+    if (target.kind != m_target.kind || target.why != m_target.why)
+        noteTarget(target, false);
     m_target = target;
     if (target.kind == Drop::Kind::Nothing)
         event->ignore();
@@ -384,10 +430,11 @@ void SaveSheetView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const Drop target = dropAt(*m_sheet, m_geometry, event->position().toPoint(), m_drag->dragged, m_page, m_drag->accepts);
+    const Drop target = dropAt(*m_sheet, m_geometry, event->position().toPoint(), m_drag->dragged, m_page, m_drag->whyNot);
     const QString source = m_drag->source;
     endDrag();
     if (target.kind == Drop::Kind::Nothing) {
+        noteTarget(target, true);
         event->ignore();
         return;
     }

@@ -24,11 +24,11 @@ class SaveSheetView : public QWidget {
     Q_OBJECT
 public:
     // What a drag carries: the item's size and the item it is when moved
-    // inside the window, and which slots take it.  Nothing for a drag the
-    // view does not take.
+    // inside the window, and why a place does not take it.  Nothing for a
+    // drag the view does not take.
     struct DragInfo {
         saveview::Dragged dragged;
-        saveview::SlotAccepts accepts;
+        saveview::WhyNot whyNot;
         QString source; // what the window makes of the drop: whose item it is
     };
     using DragReader = std::function<std::optional<DragInfo>(const QMimeData*)>;
@@ -72,6 +72,9 @@ signals:
     void pageChanged(int page);
     // Told once the drop is over, so that the window may ask questions.
     void dropped(const saveview::Drop& drop, const QString& source);
+    // While an item is dragged over the view, and when it is dropped where
+    // nothing happens: what the places under it make of it, in a line.
+    void dragNote(const QString& note);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +97,8 @@ private:
     void endDrag();
     void drawItem(QPainter& painter, const saveview::SheetItem& item, const QRect& rect);
     void lightStanding();
+    void drawEmptySlots(QPainter& painter);
+    void noteTarget(const saveview::Drop& target, bool dropped);
 
     SavePictures& m_pictures;
     const saveview::SaveSheet* m_sheet = nullptr;

@@ -16,7 +16,9 @@
 #include "ui/SaveSheetView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,14 +47,12 @@ QString titleOf(const SaveSheet& sheet, const QString& path)
     return QStringLiteral("%1 - %2").arg(who, QFileInfo(path).fileName());
 }
 
-saves::Place placeOfSlot(const Spot& slot) { return saves::Place{slot.area, slot.slot, {}, {}, {}}; }
-
 std::optional<Hero> heroOf(const saves::EditableSave& save)
 {
     const saves::HeroFile* hero = save.hero();
     if (!hero)
         return std::nullopt;
-    return Hero{save.contents().hero, hero->level(), hero->heroClass()};
+    return Hero{save.contents().hero, hero->level(), hero->heroClass(), {hero->baseStrength(), hero->baseMagic(), hero->baseDexterity()}};
 }
 
 } // namespace
@@ -68,20 +68,89 @@ SaveWindow::SaveWindow(Editor& ed, app::GamePictures& pictures, saves::EditableS
     build();
     usePictureSource();
     showEditorItem();
-    showSheet();
+    newSheet();
 
-    // The game rewrites its save as a whole, under the same name.
-    if (QFileInfo::exists(path()))
-        m_watcher.addPath(path());
+    // The game rewrites its save as a whole, under the same name, and so
+    // does every change made here or by the command line; a save may also
+    // be taken away and come back.  The folder tells of the last two.
+    watch();
     m_changedOnDisk.setSingleShot(true);
     m_changedOnDisk.setInterval(200);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
-        // A file put in place by renaming is watched afresh.
-        if (QFileInfo::exists(path()) && !m_watcher.files().contains(path()))
-            m_watcher.addPath(path());
-        m_changedOnDisk.start();
-    });
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SaveWindow::fileChangedOnDisk);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SaveWindow::fileChangedOnDisk);
     connect(&m_changedOnDisk, &QTimer::timeout, this, &SaveWindow::reload);
+}
+
+void SaveWindow::watch()
+{
+    if (const QStringList watched = m_watcher.files() + m_watcher.directories(); !watched.isEmpty())
+        m_watcher.removePaths(watched);
+    const QFileInfo file(path());
+    if (file.exists())
+        m_watcher.addPath(file.absoluteFilePath());
+    if (file.absoluteDir().exists())
+        m_watcher.addPath(file.absolutePath());
+}
+
+void SaveWindow::fileChangedOnDisk()
+{
+    watch();
+    m_changedOnDisk.start();
+}
+
+void SaveWindow::newSheet()
+{
+    m_sheet = SaveSheet(m_save.contents(), heroOf(m_save), m_save.isStash());
+    // The port works the flags out when it loads a save; the original games
+    // keep them as saved until the hero's worn items change.
+    if (m_sheet.isStash())
+        m_sheet.tintAgainst(m_stashHero ? std::optional(m_stashHero->stats) : std::nullopt);
+    else if (m_save.isPortSave())
+        m_sheet.tintForHero();
+    showSheet();
+    emit sheetChanged();
+}
+
+void SaveWindow::setStashHero(const std::optional<StashHero>& hero)
+{
+    if (!m_save.isStash() || hero == m_stashHero)
+        return;
+    m_stashHero = hero;
+    m_sheet.tintAgainst(hero ? std::optional(hero->stats) : std::nullopt);
+    showSheet();
+}
+
+std::optional<SaveWindow::StashHero> SaveWindow::stashHero() const
+{
+    const auto stats = m_sheet.heroStats();
+    if (!stats)
+        return std::nullopt;
+    return StashHero{m_sheet.hero()->name, *stats};
+}
+
+saves::Place SaveWindow::placeOf(const Spot& spot, bool replace) const
+{
+    if (!spot.isCell())
+        return saves::Place{spot.area, spot.slot, {}, {}, {}};
+    if (replace) {
+        const int there = m_sheet.itemAt(spot, page());
+        return saves::Place{spot.area, there >= 0 ? std::optional(m_sheet.item(there).index) : std::nullopt, {}, {}, {}};
+    }
+    return saves::Place{spot.area, {}, spot.x, spot.y, spot.area == Area::Stash ? std::optional(page()) : std::nullopt};
+}
+
+WhyNot SaveWindow::whyNotFor(const QByteArray& record, int moving) const
+{
+    // A moved item still holds its own cells in the save: whether the grid
+    // takes it is asked of its own place, the cells are the sheet's to tell.
+    std::optional<QString> inGrid;
+    if (moving >= 0)
+        inGrid = m_save.whyNot(record, saves::Place{m_sheet.item(moving).area, m_sheet.item(moving).index, {}, {}, {}}, true);
+    return [this, record, moving, inGrid](const Spot& spot, bool replace) -> std::optional<QString> {
+        if (moving >= 0 && spot.isCell() && !replace)
+            return inGrid;
+        return m_save.whyNot(record, placeOf(spot, replace), replace);
+    };
 }
 
 void SaveWindow::build()
@@ -157,7 +226,7 @@ void SaveWindow::build()
     m_editorItem->setFixedSize(app::ItemBoxWidth + 4, app::ItemBoxHeight + 4);
     m_editorItem->setAlignment(Qt::AlignCenter);
     m_editorItem->setToolTip(tr("The editor's item: drag it onto a place"));
-    new EditorItemDrag(m_editorItem);
+    new EditorItemDrag(m_editorItem, m_ed);
     m_put = new QPushButton(tr("&Put Editor's Item"), this);
     m_put->setObjectName(QStringLiteral("PutEditorItem"));
     m_put->setAutoDefault(true); // Enter puts the item while the button has the focus
@@ -176,6 +245,7 @@ void SaveWindow::build()
     connect(m_view, &SaveSheetView::activated, this, &SaveWindow::openItem);
     connect(m_view, &SaveSheetView::removeAsked, this, &SaveWindow::removeItem);
     connect(m_view, &SaveSheetView::dropped, this, &SaveWindow::dropped);
+    connect(m_view, &SaveSheetView::dragNote, m_status, &QLabel::setText);
     connect(m_view, &SaveSheetView::menuAsked, this, [this](int item, QPoint at) {
         QMenu menu(this);
         menu.addAction(tr("&Open in Editor"), this, [this, item] { openItem(item); });
@@ -210,10 +280,7 @@ void SaveWindow::build()
             const SheetItem& it = m_sheet.item(item);
             const Footprint size = it.cells ? Footprint{it.cells->width, it.cells->height}
                                             : saves::footprintOf(it.saved.record, m_save.hellfire()).value_or(Footprint{0, 0});
-            auto accepts = [this, record = it.saved.record](const Spot& slot, bool replace) {
-                return !m_save.whyNot(record, placeOfSlot(slot), replace);
-            };
-            return SaveSheetView::DragInfo{{size, item}, accepts, it.saved.slot};
+            return SaveSheetView::DragInfo{{size, item}, whyNotFor(it.saved.record, item), it.saved.slot};
         },
         [this](int item) { return itemMime(item); });
 }
@@ -224,8 +291,7 @@ std::optional<SaveSheetView::DragInfo> SaveWindow::editorItemDrag()
     if (!record)
         return std::nullopt;
     const auto size = saves::footprintOf(*record, m_save.hellfire()).value_or(Footprint{0, 0});
-    auto accepts = [this, record = *record](const Spot& slot, bool replace) { return !m_save.whyNot(record, placeOfSlot(slot), replace); };
-    return SaveSheetView::DragInfo{{size, -1}, accepts, FromEditor};
+    return SaveSheetView::DragInfo{{size, -1}, whyNotFor(*record, -1), FromEditor};
 }
 
 void SaveWindow::showEditorItem()
@@ -286,6 +352,8 @@ void SaveWindow::showSheet()
     setWindowTitle(titleOf(m_sheet, path()));
     if (const auto& hero = m_sheet.hero())
         m_heroLine->setText(tr("%1, level %2 %3").arg(hero->name).arg(hero->level).arg(className(hero->heroClass)));
+    else if (m_stashHero)
+        m_heroLine->setText(tr("Stash, in red what %1 cannot use").arg(m_stashHero->name));
     else
         m_heroLine->setText(tr("Stash"));
     m_gold->setText(tr("Gold: %1").arg(m_sheet.gold()));
@@ -327,14 +395,17 @@ void SaveWindow::usePictureSource()
         return;
     m_pictureSource = data;
     const Game game = m_save.hellfire() ? Game::Hellfire : Game::Diablo;
-    m_pictures.setSource([this, game](int graphic) -> Picture {
-        if (gamedata::GameData* d = m_gamePictures.data()) {
-            auto picture = d->itemPicture(game, graphic);
-            if (auto* p = std::get_if<Picture>(&picture))
-                return std::move(*p);
-        }
-        return app::libraryGraphicPicture(m_ed, graphic);
-    });
+    m_pictures.setSource(
+        [this, game](int graphic) -> Picture {
+            if (gamedata::GameData* d = m_gamePictures.data()) {
+                auto picture = d->itemPicture(game, graphic);
+                if (auto* p = std::get_if<Picture>(&picture))
+                    return std::move(*p);
+            }
+            return app::libraryGraphicPicture(m_ed, graphic);
+        },
+        // The game's pictures fit their cells; the library's are larger.
+        [this](int graphic) { return app::libraryGraphicCloseUp(m_ed, graphic); });
     m_view->update();
 }
 
@@ -343,8 +414,23 @@ bool SaveWindow::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate) {
         usePictureSource();
         showEditorItem();
+        // Whatever the watch saw or missed, the window shows the save as it is.
+        reload();
+        emit activated();
     }
     return QWidget::event(event);
+}
+
+void SaveWindow::editorItemChanged()
+{
+    // A read changes many fields at once: the window follows once, after.
+    if (m_editorItemPending)
+        return;
+    m_editorItemPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_editorItemPending = false;
+        showEditorItem();
+    });
 }
 
 void SaveWindow::openItem(int item)
@@ -373,8 +459,20 @@ bool SaveWindow::change(const QString& what, const std::function<saves::ChangeRe
             return false;
         safety.force = true;
     }
+    const saves::SaveContents before = m_save.contents();
     const saves::ChangeResult result = act(safety);
     if (!result.done()) {
+        if (m_save.changedOnDisk()) {
+            // The window shows a save that is no more: it may show it as it is now.
+            const auto answer = QMessageBox::question(
+                this, windowTitle(),
+                tr("%1: %2\n\nThe save on disk is not the one this window shows. Read it again?").arg(what, result.message),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            m_status->setText(tr("Nothing changed."));
+            if (answer == QMessageBox::Yes)
+                reload();
+            return false;
+        }
         refuse(what, result.message);
         return false;
     }
@@ -385,9 +483,18 @@ bool SaveWindow::change(const QString& what, const std::function<saves::ChangeRe
         status += tr(" The save held the same item: the new one's seed %1 became %2.").arg(result.oldSeed).arg(result.newSeed);
     if (!result.backup.isEmpty())
         status += tr(" The save before this session's changes is kept as %1.").arg(QFileInfo(result.backup).fileName());
+    QStringList removed;
+    for (const QString& old : result.backupsRemoved)
+        removed << QFileInfo(old).fileName();
+    if (removed.size() == 1)
+        status += tr(" The oldest backup, %1, was removed: the five most recent are kept.").arg(removed.front());
+    else if (!removed.isEmpty())
+        status += tr(" The oldest backups, %1, were removed: the five most recent are kept.").arg(removed.join(QStringLiteral(", ")));
     m_status->setText(status);
-    m_sheet = SaveSheet(m_save.contents(), heroOf(m_save), m_save.isStash());
-    showSheet();
+    // The save is a new file now: the watch follows it, not the bytes left to the backup.
+    watch();
+    newSheet();
+    app::followSavedItem(m_ed, path(), before, m_save.contents());
     if (const int item = m_sheet.itemNamed(result.slot); item >= 0)
         if (const auto spot = m_sheet.spotOf(item))
             m_view->select(*spot);
@@ -435,6 +542,7 @@ bool SaveWindow::putRecord(const QByteArray& record, const saves::Place& to, boo
     stopWaitingToPut();
     if (const auto remade = app::packedCopyWarning(m_save, slot))
         m_status->setText(tr("%1 %2.").arg(m_status->text(), *remade));
+    app::adoptPutItem(m_ed, path(), m_save.contents(), slot);
     return true;
 }
 
@@ -551,16 +659,24 @@ void SaveWindow::reload()
     // backup it made, stay.
     if (!m_save.changedOnDisk())
         return;
+    // Not under a question the user is answering about the save as shown:
+    // once it is answered.
+    if (QApplication::activeModalWidget()) {
+        m_changedOnDisk.start();
+        return;
+    }
     auto opened = saves::EditableSave::open(path());
     if (const auto* failed = std::get_if<saves::ChangeResult>(&opened)) {
         m_status->setText(tr("The save cannot be read now: %1").arg(failed->message));
         return;
     }
+    const saves::SaveContents before = m_save.contents();
     m_save = std::get<saves::EditableSave>(std::move(opened));
     m_backup.clear(); // the next change backs up the save as it is now
-    m_sheet = SaveSheet(m_save.contents(), heroOf(m_save), m_save.isStash());
-    showSheet();
+    watch();
+    newSheet();
     m_status->setText(tr("The save changed on disk and was read again."));
+    app::followSavedItem(m_ed, path(), before, m_save.contents());
 }
 
 } // namespace vandrel::ui

@@ -38,6 +38,7 @@ public:
     SaveWindow(Editor& ed, app::GamePictures& pictures, saves::EditableSave save, QWidget* parent = nullptr);
 
     const QString& path() const { return m_save.path(); }
+    const saves::EditableSave& save() const { return m_save; }
     const saveview::SaveSheet& sheet() const { return m_sheet; }
     SaveSheetView* sheetView() const { return m_view; }
     SavePictures& pictures() { return m_pictures; }
@@ -63,14 +64,35 @@ public:
     // as Put Editor's Item puts it, after the same question.
     void pasteItemCode();
 
-    // Reads the save again from the disk, keeping the page in view.
+    // Reads the save again from the disk, keeping the page in view, when it
+    // changed there; says so.
     void reload();
+
+    // A stash has no hero of its own: its items are drawn red against the
+    // stats of a hero, that of a matching save open beside it, or not at all.
+    struct StashHero {
+        QString name;
+        saveview::Stats stats;
+        friend bool operator==(const StashHero&, const StashHero&) = default;
+    };
+    void setStashHero(const std::optional<StashHero>& hero);
+    // This save's hero with the stats the worn items give; none for a stash.
+    std::optional<StashHero> stashHero() const;
+
+    // The editor's item changed (another item read, a field edited): its
+    // picture, and the places it would go while the window waits, follow.
+    void editorItemChanged();
 
     // A seam for tests: names a running game, as the core looks for one.
     std::function<std::optional<QString>()> runningGame;
 
     // The data a drag of one of this window's items carries.
     QMimeData* itemMime(int item) const;
+
+signals:
+    // The save was read again or changed: the sheet shows it as it is now.
+    void sheetChanged();
+    void activated();
 
 protected:
     bool event(QEvent* event) override;
@@ -83,6 +105,15 @@ private:
     void showPageBar();
     void usePictureSource();
     void dropped(const saveview::Drop& drop, const QString& source);
+    // The sheet of the save as it is now, its items tinted as the game would.
+    void newSheet();
+    // Watches the file afresh: the watch follows what the path named when it
+    // began, and a change puts a new file under the name.
+    void watch();
+    void fileChangedOnDisk();
+    // Where a drop on a spot puts the item, and why the save would not take it there.
+    saves::Place placeOf(const saveview::Spot& spot, bool replace) const;
+    saveview::WhyNot whyNotFor(const QByteArray& record, int moving) const;
     // What a drag of the editor's item carries, as it is in the fields now.
     std::optional<SaveSheetView::DragInfo> editorItemDrag();
     // The editor's item may have changed while the window was behind.
@@ -131,6 +162,8 @@ private:
     QLabel* m_editorItem = nullptr;
     bool m_waitsToPut = false;
     QString m_backup; // made by this window's first change to the save as read
+    std::optional<StashHero> m_stashHero;
+    bool m_editorItemPending = false;
 
     QFileSystemWatcher m_watcher;
     QTimer m_changedOnDisk;

@@ -3,12 +3,56 @@
 #include "ui/SaveWindow.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace vandrel::ui {
 
 SaveWindows::SaveWindows(Editor& ed, app::GamePictures& pictures, QWidget* mainWindow)
     : QObject(mainWindow), m_ed(ed), m_pictures(pictures), m_main(mainWindow)
 {
+    // The windows show the editor's item and follow its name: they hear of
+    // every read, edit and save through the caption and the picture.
+    for (Control* control : std::initializer_list<Control*>{&ed.f.Caption, &ed.f.GraphicImage}) {
+        control->viewUpdate = [previous = std::move(control->viewUpdate), self = QPointer<SaveWindows>(this)] {
+            if (previous)
+                previous();
+            if (self)
+                emit self->editorItemChanged();
+        };
+    }
+}
+
+void SaveWindows::adopt(SaveWindow* window)
+{
+    m_windows.removeAll(nullptr);
+    m_windows << window;
+    connect(this, &SaveWindows::editorItemChanged, window, &SaveWindow::editorItemChanged);
+    connect(window, &SaveWindow::sheetChanged, this, &SaveWindows::linkStashes);
+    connect(window, &SaveWindow::activated, this, [this, window] {
+        // The hero played last is the one in front last.
+        m_windows.removeAll(window);
+        m_windows << window;
+        linkStashes();
+    });
+    connect(window, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, &SaveWindows::linkStashes, Qt::QueuedConnection); });
+    linkStashes();
+}
+
+void SaveWindows::linkStashes()
+{
+    const QList<SaveWindow*> open = windows();
+    for (SaveWindow* stash : open) {
+        if (!stash->save().isStash())
+            continue;
+        std::optional<SaveWindow::StashHero> hero;
+        for (auto w = open.crbegin(); w != open.crend() && !hero; ++w) {
+            const saves::EditableSave& save = (*w)->save();
+            if (!save.isStash() && save.hellfire() == stash->save().hellfire() && save.shareware() == stash->save().shareware()
+                && QFileInfo(save.path()).absolutePath() == QFileInfo(stash->path()).absolutePath())
+                hero = (*w)->stashHero();
+        }
+        stash->setStashHero(hero);
+    }
 }
 
 QList<SaveWindow*> SaveWindows::windows() const
@@ -34,8 +78,7 @@ SaveWindow* SaveWindows::open(const QString& path, bool toPut)
             return nullptr;
         }
         window = new SaveWindow(m_ed, m_pictures, std::get<saves::EditableSave>(std::move(opened)), m_main);
-        m_windows.removeAll(nullptr);
-        m_windows << window;
+        adopt(window);
         if (m_ed.hooks.Add_RecentFile)
             m_ed.hooks.Add_RecentFile(absolute);
         Editor::call(m_ed.hooks.Show_RecentFiles);

@@ -27,7 +27,16 @@ public:
 
     QList<SaveWindow*> windows() const;
 
+signals:
+    // The editor's item, or its name, changed.
+    void editorItemChanged();
+
 private:
+    // Each stash is drawn against the hero of the matching save open last:
+    // of the same game, in the same folder.
+    void linkStashes();
+    void adopt(SaveWindow* window);
+
     Editor& m_ed;
     app::GamePictures& m_pictures;
     QWidget* m_main;

@@ -41,7 +41,9 @@ private slots:
         ed.prompts.openAnswers = {mif, die, itm, std::nullopt};
         app::Load_Click(*ed);
         QCOMPARE(ed.prompts.openRequests.last().filterIndex, 1); // All Item Files
-        QCOMPARE(ed.prompts.openRequests.last().initialDir, ed.dir.path() + '/');
+        // Load Item starts at home, not in the program's folder, where the
+        // settings point before anything was read.
+        QCOMPARE(ed.prompts.openRequests.last().initialDir, QDir::homePath());
         QCOMPARE(ed.prompts.openRequests.last().fileName, QString());
         QCOMPARE(ed.prompts.openRequests.last().filter, QString::fromLatin1(app::OpenFilter));
         app::Load_Click(*ed);

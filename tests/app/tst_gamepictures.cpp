@@ -166,6 +166,28 @@ private slots:
         QCOMPARE(fitted.argb[46 * 47 + 46], 0xFF102030u);
         QVERIFY(app::fitIntoBox(Picture{}, 47, 47).isNull());
     }
+
+    // What a drag shows and a small box draws: the picture without the
+    // edges that hold only undrawn pixels, or only a ground of one colour.
+    void trimsEdgesThatHoldNothing()
+    {
+        Picture boxed = app::fitIntoBox(opaque(28, 28), 62, 90);
+        boxed.argb[std::size_t(31 * 62 + 17)] = 0x00FFFFFF; // an undrawn pixel inside stays
+        const Picture cut = app::trimmed(boxed);
+        QCOMPARE(cut.width, 28);
+        QCOMPARE(cut.height, 28);
+        QCOMPARE(cut.argb[0], 0x00FFFFFFu);
+        QCOMPARE(cut.argb[27 * 28 + 27], 0xFF102030u);
+
+        Picture ground = opaque(10, 8);
+        ground.argb[std::size_t(2 * 10 + 3)] = 0xFFFFFFFF;
+        ground.argb[std::size_t(5 * 10 + 6)] = 0xFFFFFFFF;
+        const Picture drawing = app::trimmed(ground, 0xFF102030);
+        QCOMPARE(drawing.width, 4);
+        QCOMPARE(drawing.height, 4);
+        QVERIFY(app::trimmed(opaque(3, 3), 0xFF102030).isNull());
+        QVERIFY(app::trimmed(Picture{}).isNull());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGamePictures)

@@ -1,4 +1,6 @@
 #include "app/FileCommands.h"
+#include "app/GamePictures.h"
+#include "app/PicturePreview.h"
 #include "reslib/CResDll.h"
 #include "support/StartedEditor.h"
 
@@ -116,6 +118,25 @@ private slots:
     }
 
     // Picking a graphic checks the other fields, library or not.
+    // A box too small for the library's whole picture gets its drawing
+    // alone: larger than the whole would be shrunk to, on no ground.
+    void closeUpsShowTheDrawingAlone()
+    {
+        PreviewEditor ed;
+        for (const int code : {0, 12, 64}) { // a potion, a ring, a sword
+            const Picture card = app::libraryGraphicPicture(*ed, code);
+            const Picture near = app::libraryGraphicCloseUp(*ed, code);
+            QVERIFY(!near.isNull());
+            QVERIFY(near.width < card.width && near.height <= 52);
+            QCOMPARE(app::trimmed(near, card.argb[std::size_t(20 * card.width + 6)]), near);
+            // In a one-cell box the drawing comes out larger than inside the whole card.
+            const double wholeScale = std::min(28.0 / card.width, 28.0 / card.height);
+            const double nearScale = std::min({1.0, 28.0 / near.width, 28.0 / near.height});
+            QVERIFY2(std::max(near.width, near.height) * nearScale > 52 * wholeScale, qPrintable(QString::number(code)));
+        }
+        QVERIFY(app::libraryGraphicCloseUp(*ed, 300).isNull());
+    }
+
     void checksRunWithoutTheLibrary()
     {
         StartedEditor ed{previewReferenceFile()};

@@ -86,6 +86,11 @@ private slots:
         QVERIFY(QDir(ed.dir.path()).mkdir(QStringLiteral("x.sv:belt")));
         const QString odd = ed.writeFile(QStringLiteral("x.sv:belt/1"), QByteArray("x"));
         QVERIFY(!app::saveReferenceOf(odd));
+        // After an existing file, a slot no save has still names the save's
+        // item, for the save to say which slots it has.
+        const QString save = ed.writeFile(QStringLiteral("single_0.sv"), QByteArray("x"));
+        QCOMPARE(app::saveReferenceOf(save + QStringLiteral(":inventory/99")).value_or(app::SaveReference{}).slot, QStringLiteral("inventory/99"));
+        QVERIFY(!app::saveReferenceOf(save + QStringLiteral(":pocket/1")));
     }
 
     // A record from a save fills the fields exactly as the same record read

@@ -160,7 +160,7 @@ private slots:
                                     "Long Sword", "-o", path("never.itm")});
         QCOMPARE(r.status, 2);
         QCOMPARE(r.err, QByteArray("vandrel-item: the game never makes this item: \"Long Sword\" drops only from "
-                                   "monsters of level 6 on\n"));
+                                   "monsters of level 6 on; the game makes it at levels 6 to 63\n"));
         QVERIFY(!QFile::exists(path("never.itm")));
         QCOMPARE(runCli({"generate", "--game", "diablo", "--source", "tavern", "--level", "3", "--base", "Cap", "-o",
                          path("x.itm")})

@@ -143,6 +143,25 @@ private slots:
                                             << "vandrel-item: the vault holds no vault:3\n" << "";
         QTest::newRow("no such vault item, named as an item") << QStringList{"show", "vault:3"} << 1
                                                               << "vandrel-item: vault:3: the vault holds no vault:3\n" << "";
+        QTest::newRow("no such file, verified") << QStringList{"verify", "%D/gone.itm"} << 1 << "vandrel-item: %D/gone.itm: no such file\n"
+                                                << "";
+        QTest::newRow("no such folder") << QStringList{"convert", sword, "%D/gone/x.hif"} << 1
+                                        << "vandrel-item: %D/gone/x.hif: no such folder\n" << "";
+        QTest::newRow("no such slot") << QStringList{"show", "%D/single_0.sv:inventory/99"} << 1
+                                      << "vandrel-item: %D/single_0.sv:inventory/99: the save has no slot inventory/99; its slots are "
+                                         "body/head, body/left-hand, inventory/0 to inventory/2, belt/0\n"
+                                      << "";
+        QTest::newRow("a base misspelt")
+            << QStringList{"generate", "--game", "diablo", "--source", "dungeon", "--level", "20", "--base", "Shrot Sword", "-o", "%D/x.itm"}
+            << 2 << "vandrel-item: the game never makes this item: \"Shrot Sword\" is no base item of Diablo; did you mean \"Short Sword\"?\n"
+            << "";
+        QTest::newRow("a prefix of other levels")
+            << QStringList{"generate", "--game", "diablo", "--source", "dungeon", "--level", "30", "--base", "Short Sword", "--prefix",
+                           "Jagged", "-o", "%D/x.itm"}
+            << 2
+            << "vandrel-item: the game never makes this item: the prefix \"Jagged\" never comes on \"Short Sword\" from a monster at "
+               "level 30; the game makes it at levels 4 to 9\n"
+            << "";
         QTest::newRow("a mistake shows its command's usage")
             << QStringList{"show", "--colour", sword} << 2
             << "vandrel-item: unknown option --colour\nusage: vandrel-item show [--dir DIR] [--json] FILE...\n"

@@ -239,16 +239,28 @@ private slots:
         QCOMPARE(o["file"].toString(), save);
         QCOMPARE(o["item"].toString(), save + ":inventory/3");
         QCOMPARE(o["slot"].toString(), QStringLiteral("inventory/4"));
-        QCOMPARE(o["backup"].toString(), save + ".1.bak");
+        QCOMPARE(o["backup"].toString(), save + ".bak.001");
         QCOMPARE(o["seed_changed"].toBool(), true);
         QCOMPARE(o["warnings"].toArray().size(), 1);
 
         r = runCli({"save", "remove", save, "inventory/3"});
         QVERIFY2(r.status == 0, r.err.constData());
-        QCOMPARE(r.out, (save + ": removed Short Sword from inventory/3 (backup: " + save + ".2.bak)\n").toUtf8());
+        QCOMPARE(r.out, (save + ": removed Short Sword from inventory/3 (backup: " + save + ".bak.002)\n").toUtf8());
         const QJsonObject removed = QJsonDocument::fromJson(runCli({"save", "remove", "--json", save, "belt/0"}).out).object();
-        QCOMPARE(removed, (QJsonObject{{"file", save}, {"slot", "belt/0"}, {"name", "Potion of Healing"}, {"backup", save + ".3.bak"}}));
+        QCOMPARE(removed, (QJsonObject{{"file", save},
+                                       {"slot", "belt/0"},
+                                       {"name", "Potion of Healing"},
+                                       {"backup", save + ".bak.003"},
+                                       {"backups_removed", QJsonArray()}}));
         QCOMPARE(QJsonDocument::fromJson(runCli({"save", "list", "--json", save}).out).object()["items"].toArray().size(), 6);
+
+        // Five numbered backups stay besides the first; the line names the one removed.
+        for (const char* n : {"004", "005"})
+            QVERIFY(runCli({"save", "put", save, sword}).out.endsWith(QByteArray("(backup: ") + (save + ".bak.").toUtf8() + n + ")\n"));
+        r = runCli({"save", "put", save, sword});
+        QVERIFY2(r.out.endsWith(("(backup: " + save + ".bak.006; removed the oldest backup, " + save + ".bak.001)\n").toUtf8()),
+                 r.out.constData());
+        QVERIFY(!QFile::exists(save + ".bak.001"));
     }
 
     // A save of the original games keeps no whole records for New Game: an
@@ -479,10 +491,19 @@ private slots:
         QVERIFY2(picture.status == 0, picture.err.constData());
         QVERIFY(readAll(png).startsWith("\x89PNG"));
 
-        const CliResult empty = runCli({"show", m_diablo + ":body/chest"});
-        QCOMPARE(empty.status, 1);
-        QCOMPARE(empty.err, "vandrel-item: " + m_diablo.toUtf8() + ":body/chest: the save holds no item in this slot\n");
-        QVERIFY(empty.out.isEmpty());
+        // A slot that holds nothing, or that no save has: the slots it has.
+        for (const QString slot : {"body/chest", "inventory/99"}) {
+            const CliResult empty = runCli({"show", m_diablo + ":" + slot});
+            QCOMPARE(empty.status, 1);
+            QCOMPARE(QString::fromUtf8(empty.err), "vandrel-item: " + m_diablo + ":" + slot + ": the save has no slot " + slot
+                                                       + "; its slots are body/head, inventory/0\n");
+            QVERIFY(empty.out.isEmpty());
+        }
+        const QString target = m_dir.filePath("single_5.sv");
+        QVERIFY(SinglePlayerSave().writeTo(target));
+        const CliResult put = runCli({"save", "put", target, m_diablo + ":inventory/99"});
+        QCOMPARE(put.status, 1);
+        QVERIFY2(put.err.contains("the save has no slot inventory/99; its slots are body/head, inventory/0"), put.err.constData());
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace vandrel;
 using namespace vandrel::generate;
 
@@ -92,6 +94,26 @@ private slots:
         record[360] = 121;
         QCOMPARE(sentences(verifyRecord(record, Diablo)).first(),
                  QString("Item Class: the game makes 120 (Long Sword), this item has 121 (Broad Sword)"));
+    }
+
+    // A book's base name waits for its spell's: its last blank is not shown,
+    // nor the blank a book without a spell ends its name with.
+    void aBookWithoutASpell()
+    {
+        std::vector<std::uint8_t> record = madeRecord(5555, 0x814, 53, Diablo);
+        record[360] = 109;
+        QCOMPARE(sentences(verifyRecord(record, Diablo)).first(),
+                 QString("Item Class: the game makes 120 (Long Sword), this item has 109 (Book of)"));
+
+        record = madeRecord(7, 0x114, 109, Diablo);
+        const std::string made(reinterpret_cast<const char*>(&record[61]));
+        for (const int name : {61, 125}) {
+            std::fill(record.begin() + name, record.begin() + name + 64, 0);
+            std::copy_n("Book of ", 8, record.begin() + name);
+        }
+        put32(record, 224, 0);
+        const QStringList said = sentences(verifyRecord(record, Diablo));
+        QCOMPARE(said.first(), QString::fromStdString("Unidentified Name: the game makes \"" + made + "\", this item has \"Book of\""));
     }
 
     // Each effect bit is reported under the caption of its check box.

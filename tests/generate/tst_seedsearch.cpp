@@ -81,7 +81,13 @@ private slots:
                                       << "\"Sword of Truth\" is no base item of Diablo";
         QTest::newRow("Hellfire's prefix in Diablo") << PortDiablo << Source::Dungeon << 10
                                                      << QStringList{"long sword", "Jester's", "", ""}
-                                                     << "\"Jester's\" is no prefix of Diablo";
+                                                     << "\"Jester's\" is no prefix of Diablo; did you mean \"Master's\"?";
+        QTest::newRow("misspelt base") << Diablo << Source::Dungeon << 10 << QStringList{"shrot sword", "", "", ""}
+                                       << "\"shrot sword\" is no base item of Diablo; did you mean \"Short Sword\"?";
+        QTest::newRow("misspelt suffix") << Diablo << Source::Dungeon << 10 << QStringList{"Short Sword", "", "of the fxo", ""}
+                                         << "\"of the fxo\" is no suffix of Diablo; did you mean \"of the fox\"?";
+        QTest::newRow("part of a unique's name") << Diablo << Source::UniqueMonster << 30 << QStringList{"Ring", "", "", "engagement"}
+                                                 << "\"engagement\" is no unique item of Diablo; did you mean \"Ring of Engagement\"?";
         QTest::newRow("too deep for the monster") << Diablo << Source::Dungeon << 3 << QStringList{"Long Sword", "", "", ""}
                                                   << "\"Long Sword\" drops only from monsters of level 6 on";
         QTest::newRow("never dropped") << Diablo << Source::Dungeon << 30 << QStringList{"Cleaver", "", "", ""}
@@ -122,6 +128,31 @@ private slots:
                                      names[2].toStdString(), names[3].toStdString(), false);
         QVERIFY(std::holds_alternative<std::string>(w));
         QCOMPARE(QString::fromStdString(std::get<std::string>(w)), reason);
+    }
+
+    // For a person, a refusal names the levels at which the game makes the
+    // item, when there are any.
+    void refusalsWithLevels_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("prefix of low levels") << 30 << QStringList{"Short Sword", "Jagged", "", ""}
+                                              << "the prefix \"Jagged\" never comes on \"Short Sword\" from a monster at level 30; "
+                                                 "the game makes it at levels 4 to 9";
+        QTest::newRow("too deep for the monster") << 3 << QStringList{"Long Sword", "", "", ""}
+                                                  << "\"Long Sword\" drops only from monsters of level 6 on; the game makes it at levels 6 to 63";
+        QTest::newRow("at no level") << 30 << QStringList{"Cleaver", "", "", ""} << "\"Cleaver\" never drops from monsters";
+        QTest::newRow("made at this level") << 30 << QStringList{"Short Sword", "", "", ""} << "";
+    }
+    void refusalsWithLevels()
+    {
+        QFETCH(int, level);
+        QFETCH(QStringList, names);
+        QFETCH(QString, reason);
+        const auto w = explainedWish(Diablo, Source::Dungeon, level, names[0].toStdString(), names[1].toStdString(),
+                                     names[2].toStdString(), names[3].toStdString(), false);
+        QCOMPARE(std::holds_alternative<std::string>(w) ? QString::fromStdString(std::get<std::string>(w)) : QString(), reason);
     }
 
     // The filter that rejects seeds from their first draws never rejects one

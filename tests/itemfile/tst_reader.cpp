@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("contents"); // null: no such file; "/": a folder
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "gone.itm" << QByteArray() << "Error: No such file or directory";
+        QTest::newRow("missing") << "gone.itm" << QByteArray() << "Error: No such file.";
         QTest::newRow("folder") << "folder.itm" << QByteArray("/") << "Error: This is a folder, not a file.";
         QTest::newRow("empty") << "a.itm" << QByteArray("") << "Error 035: File Contains No Data";
         QTest::newRow("one byte") << "a.hif" << QByteArray("x") << "Error 035: File Contains No Data";

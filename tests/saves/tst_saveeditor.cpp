@@ -6,6 +6,7 @@
 #include "saves/SaveArchive.h"
 #include "saves/SaveCodec.h"
 #include "saves/RunningGame.h"
+#include "saves/SaveBackup.h"
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
 #include "support/FullDisk.h"
@@ -419,30 +420,46 @@ private slots:
         QCOMPARE(findSlot(openedSave(path).contents(), "belt/1")->record, copy);
     }
 
-    // The first change of each session keeps the save under the first free
-    // backup name; an earlier backup is never written over.
+    // NAME.bak keeps the save as the program first found it; the first
+    // change of each later session keeps the save under the next number, and
+    // only the five most recent of those stay.  Other files are left alone.
     void backups()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("single_0.sv");
         QVERIFY(m_save.writeTo(path));
-        QVERIFY(SinglePlayerSave::writeBytes(path + ".bak", "an older backup"));
+        QVERIFY(SinglePlayerSave::writeBytes(path + ".1.bak", "an older program's backup"));
+        QVERIFY(SinglePlayerSave::writeBytes(path + ".bak.old", "the user's own"));
         const QByteArray original = readFile(path);
 
         EditableSave first = openedSave(path);
+        QCOMPARE(nextBackupName(path), path + ".bak");
         ChangeResult r = first.put(m_save.potion(), place("belt"), false, NoGame);
         QVERIFY2(r.done(), qPrintable(r.message));
-        QCOMPARE(r.backup, path + ".1.bak");
-        r = first.remove(place("belt/0"), NoGame);
-        QCOMPARE(r.backup, path + ".1.bak");
-        const QByteArray afterFirst = readFile(path);
+        QCOMPARE(r.backup, path + ".bak");
+        const QString slot = r.slot;
+        r = first.remove(place(slot), NoGame);
+        QCOMPARE(r.backup, path + ".bak");
 
-        r = openedSave(path).remove(place("belt/1"), NoGame);
-        QCOMPARE(r.backup, path + ".2.bak");
-        QCOMPARE(readFile(path + ".bak"), QByteArray("an older backup"));
-        QCOMPARE(readFile(path + ".1.bak"), original);
-        QCOMPARE(readFile(path + ".2.bak"), afterFirst);
-        QCOMPARE(filesIn(dir.path()), (QStringList{"single_0.sv", "single_0.sv.1.bak", "single_0.sv.2.bak", "single_0.sv.bak"}));
+        for (int n = 1; n <= 7; ++n) {
+            const QByteArray before = readFile(path);
+            QCOMPARE(nextBackupName(path), path + QStringLiteral(".bak.%1").arg(n, 3, 10, QLatin1Char('0')));
+            EditableSave session = openedSave(path);
+            r = n % 2 ? session.put(m_save.potion(), place(slot), false, NoGame) : session.remove(place(slot), NoGame);
+            QVERIFY2(r.done(), qPrintable(r.message));
+            QCOMPARE(r.backup, path + QStringLiteral(".bak.00%1").arg(n));
+            QCOMPARE(readFile(r.backup), before);
+            const QStringList removed = n > 5 ? QStringList{path + QStringLiteral(".bak.00%1").arg(n - 5)} : QStringList();
+            QCOMPARE(r.backupsRemoved, removed);
+        }
+        QCOMPARE(readFile(path + ".bak"), original);
+        QCOMPARE(filesIn(dir.path()), (QStringList{"single_0.sv", "single_0.sv.1.bak", "single_0.sv.bak", "single_0.sv.bak.003",
+                                                   "single_0.sv.bak.004", "single_0.sv.bak.005", "single_0.sv.bak.006",
+                                                   "single_0.sv.bak.007", "single_0.sv.bak.old"}));
+
+        // Numbers go on past the highest there, even past a gap.
+        QVERIFY(SinglePlayerSave::writeBytes(path + ".bak.041", "kept by hand"));
+        QCOMPARE(nextBackupName(path), path + ".bak.042");
     }
 
     void gameRunning()

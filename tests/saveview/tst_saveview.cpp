@@ -67,7 +67,33 @@ SaveSheet heroSheet()
     }));
     // clang-format on
     const auto contents = saves::parseGameFile(plain);
-    return SaveSheet(std::get<saves::SaveContents>(contents), Hero{QStringLiteral("Aldric"), 12, 0}, false);
+    return SaveSheet(std::get<saves::SaveContents>(contents), Hero{QStringLiteral("Aldric"), 12, 0, {}}, false);
+}
+
+// An item worn or carried: what it adds to strength, magic and dexterity,
+// what it needs of them, and whether it shows what it adds.
+QByteArray statItem(Stats adds, Stats needs, bool identified = true, char quality = 1)
+{
+    QByteArray r(368, '\0');
+    r.replace(256, 4, GameFileBuilder::le(adds.strength));
+    r.replace(260, 4, GameFileBuilder::le(adds.magic));
+    r.replace(264, 4, GameFileBuilder::le(adds.dexterity));
+    r[352] = char(needs.strength);
+    r[353] = char(needs.magic);
+    r[354] = char(needs.dexterity);
+    r.replace(56, 4, GameFileBuilder::le(identified ? 1 : 0));
+    r[60] = quality;
+    return r;
+}
+
+// A save that takes anything in its grid, and rings on fingers only.
+WhyNot rings()
+{
+    return [](const Spot& s, bool) -> std::optional<QString> {
+        if (s.isCell() || (s.area == Area::Body && (s.slot == saves::LeftRing || s.slot == saves::RightRing)))
+            return std::nullopt;
+        return QStringLiteral("a ring goes on a finger");
+    };
 }
 
 // A stash with a 2x3 item on page 0 and a ring on page 7.
@@ -203,19 +229,31 @@ private slots:
     {
         const SaveSheet sheet = heroSheet();
         const SheetGeometry g = SheetGeometry::forHero();
-        // Rings go on fingers only.
-        const SlotAccepts rings = [&](const Spot& s, bool) { return s.area == Area::Body && (s.slot == saves::LeftRing || s.slot == saves::RightRing); };
-        LitPlaces lit = litPlaces(sheet, g, {Footprint{2, 3}, -1}, 0, rings);
+        LitPlaces lit = litPlaces(sheet, g, {Footprint{2, 3}, -1}, 0, rings());
         QCOMPARE(litOf(lit), (QStringList{"..........", "##........", "##........", "##........"}));
         QCOMPARE(lit.slotsLit, std::vector<Spot>{Spot::body(saves::RightRing)}); // the left one is taken
+        QVERIFY(lit.why.isEmpty());
 
         // Moving the 2x3 armour frees its own cells for it.
-        lit = litPlaces(sheet, g, {Footprint{2, 3}, sheet.itemNamed(QStringLiteral("inventory/4"))}, 0, rings);
+        lit = litPlaces(sheet, g, {Footprint{2, 3}, sheet.itemNamed(QStringLiteral("inventory/4"))}, 0, rings());
         QCOMPARE(litOf(lit), (QStringList{"......###.", "##....###.", "##....###.", "##....###."}));
 
-        lit = litPlaces(sheet, g, {Footprint{1, 1}, -1}, 0, {});
+        lit = litPlaces(sheet, g, {Footprint{1, 1}, -1}, 0, [](const Spot& s, bool) -> std::optional<QString> {
+            return s.isCell() ? std::nullopt : std::optional(QStringLiteral("not worn"));
+        });
         QCOMPARE(litOf(lit), (QStringList{".#.#######", "##.###..#.", "####....#.", "####....#."}));
         QVERIFY(lit.slotsLit.empty());
+
+        // A save that takes the item nowhere lights nothing, and says why;
+        // so does a grid with no room left.
+        lit = litPlaces(sheet, g, {Footprint{1, 1}, -1}, 0, [](const Spot&, bool) { return std::optional(QStringLiteral("no items here")); });
+        QVERIFY(lit.none());
+        QCOMPARE(lit.why, QStringLiteral("no items here"));
+        lit = litPlaces(sheet, g, {Footprint{2, 4}, -1}, 0, [](const Spot& s, bool) -> std::optional<QString> {
+            return s.isCell() ? std::nullopt : std::optional(QStringLiteral("not worn"));
+        });
+        QVERIFY(lit.none());
+        QCOMPARE(lit.why, QStringLiteral("the inventory has no room for an item of 2 x 4 cells"));
     }
 
     void dropAt_data()
@@ -224,31 +262,47 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("moving");
+        QTest::addColumn<bool>("takesNothing"); // the save refuses the item everywhere
         QTest::addColumn<int>("kind");
         QTest::addColumn<std::optional<Spot>>("spot");
         QTest::addColumn<QString>("replaced");
+        QTest::addColumn<QString>("why");
         const SheetGeometry g = SheetGeometry::forHero();
         const auto cell = [&](int x, int y) { return middleOf(g, Spot::cell(Area::Inventory, x, y)); };
         using K = Drop::Kind;
         const auto at = [](int x, int y) { return std::optional(Spot::cell(Area::Inventory, x, y)); };
-        QTest::newRow("1x1 on a free cell") << cell(1, 0) << 1 << 1 << "" << int(K::Put) << at(1, 0) << "";
+        const std::optional<Spot> none;
+        const QString inTheWay = "another item is in the way";
+        QTest::newRow("1x1 on a free cell") << cell(1, 0) << 1 << 1 << "" << false << int(K::Put) << at(1, 0) << "" << "";
         // Held by its middle: a 2x2 item pointed at between four cells lands on them.
-        QTest::newRow("2x2 by its middle") << cell(0, 2) + QPoint(15, -15) << 2 << 2 << "" << int(K::Put) << at(0, 1) << "";
-        QTest::newRow("2x3 near the edge stays inside") << cell(0, 3) << 2 << 3 << "" << int(K::Put) << at(0, 1) << "";
-        QTest::newRow("2x3 where only part is free") << cell(8, 1) << 2 << 3 << "" << int(K::Nothing) << std::optional<Spot>() << "";
-        QTest::newRow("same size on an item replaces it") << cell(2, 1) << 1 << 2 << "" << int(K::Replace) << at(2, 0) << "inventory/1";
-        QTest::newRow("another size on an item") << cell(2, 1) << 1 << 1 << "" << int(K::Nothing) << std::optional<Spot>() << "";
-        QTest::newRow("moved to a free place") << cell(0, 3) << 1 << 1 << "inventory/0" << int(K::Put) << at(0, 3) << "";
-        QTest::newRow("moved onto itself") << cell(0, 0) << 1 << 1 << "inventory/0" << int(K::Nothing) << std::optional<Spot>() << "";
-        QTest::newRow("moved onto another item") << cell(9, 2) << 1 << 1 << "inventory/0" << int(K::Nothing) << std::optional<Spot>() << "";
-        QTest::newRow("ring on the free finger") << middleOf(g, Spot::body(saves::RightRing)) << 1 << 1 << "" << int(K::Put)
-                                                << std::optional(Spot::body(saves::RightRing)) << "";
-        QTest::newRow("ring on the ringed finger") << middleOf(g, Spot::body(saves::LeftRing)) << 1 << 1 << "" << int(K::Replace)
-                                                  << std::optional(Spot::body(saves::LeftRing)) << "body/left-ring";
-        QTest::newRow("ring on the head") << middleOf(g, Spot::body(saves::Head)) << 1 << 1 << "" << int(K::Nothing) << std::optional<Spot>() << "";
-        QTest::newRow("moved ring onto the other ring") << middleOf(g, Spot::body(saves::LeftRing)) << 1 << 1 << "belt/2" << int(K::Nothing)
-                                                       << std::optional<Spot>() << "";
-        QTest::newRow("nowhere") << QPoint(2, 2) << 1 << 1 << "" << int(K::Nothing) << std::optional<Spot>() << "";
+        QTest::newRow("2x2 by its middle") << cell(0, 2) + QPoint(15, -15) << 2 << 2 << "" << false << int(K::Put) << at(0, 1) << "" << "";
+        QTest::newRow("2x3 near the edge stays inside") << cell(0, 3) << 2 << 3 << "" << false << int(K::Put) << at(0, 1) << "" << "";
+        QTest::newRow("2x3 where only part is free") << cell(8, 1) << 2 << 3 << "" << false << int(K::Nothing) << none << "" << inTheWay;
+        QTest::newRow("same size on an item replaces it")
+            << cell(2, 1) << 1 << 2 << "" << false << int(K::Replace) << at(2, 0) << "inventory/1" << "";
+        QTest::newRow("another size on an item")
+            << cell(2, 1) << 1 << 1 << "" << false << int(K::Nothing) << none << ""
+            << "the item takes 1 x 1 cells and Thing (inventory/1) takes 1 x 2 cells: only an item of the same size takes another's place";
+        QTest::newRow("moved to a free place") << cell(0, 3) << 1 << 1 << "inventory/0" << false << int(K::Put) << at(0, 3) << "" << "";
+        QTest::newRow("moved onto itself") << cell(0, 0) << 1 << 1 << "inventory/0" << false << int(K::Nothing) << none << ""
+                                           << "the item is there already";
+        QTest::newRow("moved onto another item") << cell(9, 2) << 1 << 1 << "inventory/0" << false << int(K::Nothing) << none << ""
+                                                 << inTheWay;
+        QTest::newRow("ring on the free finger") << middleOf(g, Spot::body(saves::RightRing)) << 1 << 1 << "" << false << int(K::Put)
+                                                << std::optional(Spot::body(saves::RightRing)) << "" << "";
+        QTest::newRow("ring on the ringed finger") << middleOf(g, Spot::body(saves::LeftRing)) << 1 << 1 << "" << false
+                                                  << int(K::Replace) << std::optional(Spot::body(saves::LeftRing)) << "body/left-ring" << "";
+        QTest::newRow("ring on the head") << middleOf(g, Spot::body(saves::Head)) << 1 << 1 << "" << false << int(K::Nothing) << none
+                                         << "" << "a ring goes on a finger";
+        QTest::newRow("moved ring onto the other ring") << middleOf(g, Spot::body(saves::LeftRing)) << 1 << 1 << "belt/2" << false
+                                                       << int(K::Nothing) << none << ""
+                                                       << "Ring (body/left-ring) is there: an item moves only to a free place";
+        QTest::newRow("nowhere") << QPoint(2, 2) << 1 << 1 << "" << false << int(K::Nothing) << none << "" << "";
+        // What the save refuses is never a place to drop on, free or not.
+        QTest::newRow("free cell, refused") << cell(1, 0) << 1 << 1 << "" << true << int(K::Nothing) << none << "" << "no items here";
+        QTest::newRow("same size, refused") << cell(2, 1) << 1 << 2 << "" << true << int(K::Nothing) << none << "" << "no items here";
+        QTest::newRow("free finger, refused") << middleOf(g, Spot::body(saves::RightRing)) << 1 << 1 << "" << true << int(K::Nothing)
+                                              << none << "" << "no items here";
     }
     void dropAt()
     {
@@ -256,18 +310,23 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QString, moving);
+        QFETCH(bool, takesNothing);
         QFETCH(int, kind);
         QFETCH(std::optional<Spot>, spot);
         QFETCH(QString, replaced);
+        QFETCH(QString, why);
         const SaveSheet sheet = heroSheet();
-        const SlotAccepts rings = [&](const Spot& s, bool) { return s.area == Area::Body && (s.slot == saves::LeftRing || s.slot == saves::RightRing); };
-        const Drop drop = saveview::dropAt(sheet, SheetGeometry::forHero(), point, {Footprint{width, height}, moving.isEmpty() ? -1 : sheet.itemNamed(moving)}, 0, rings);
+        const WhyNot refusing = [](const Spot&, bool) { return std::optional(QStringLiteral("no items here")); };
+        const Drop drop = saveview::dropAt(sheet, SheetGeometry::forHero(), point,
+                                           {Footprint{width, height}, moving.isEmpty() ? -1 : sheet.itemNamed(moving)}, 0,
+                                           takesNothing ? refusing : rings());
         QCOMPARE(int(drop.kind), kind);
         if (drop.kind != Drop::Kind::Nothing)
             QCOMPARE(std::optional(drop.spot), spot);
         QCOMPARE(drop.replaced < 0 ? QString() : sheet.item(drop.replaced).saved.slot, replaced);
         if (drop.kind == Drop::Kind::Put && spot->isCell())
             QCOMPARE(drop.cells, (CellRect{spot->x, spot->y, width, height}));
+        QCOMPARE(drop.why, why);
     }
 
     void keyboard_data()
@@ -342,7 +401,69 @@ private slots:
         QFETCH(bool, red);
         QFETCH(int, outline);
         QCOMPARE(drawnInRed(record), red);
-        QCOMPARE(int(outlineOf(record)), outline);
+        QCOMPARE(int(outlineOf(record, drawnInRed(record))), outline);
+    }
+
+    // Worn items count while the hero meets their requirements, with what
+    // the others that count add; an item given up takes its bonus along.
+    void wornItemsCountWhileTheyStand_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("body"); // head, left ring, right ring, amulet
+        QTest::addColumn<QList<bool>>("usable");
+        QTest::addColumn<int>("strength");
+        QTest::addColumn<int>("dexterity");
+        const QByteArray helm = statItem({}, {60, 0, 0});
+        const QByteArray strengthRing = statItem({10, 0, 0}, {});
+        QTest::newRow("a ring's strength lets the helm stand")
+            << QList<QByteArray>{helm, strengthRing, {}, {}} << QList<bool>{true, true, false, false} << 65 << 20;
+        QTest::newRow("an unidentified ring hides its strength")
+            << QList<QByteArray>{helm, statItem({10, 0, 0}, {}, false), {}, {}} << QList<bool>{false, true, false, false} << 55 << 20;
+        QTest::newRow("a normal item counts unidentified, once it stands")
+            << QList<QByteArray>{{}, statItem({10, 0, 0}, {}, false, 0), {}, {}} << QList<bool>{false, true, false, false} << 65 << 20;
+        QTest::newRow("a ring given up takes the helm along")
+            << QList<QByteArray>{helm, statItem({10, 0, 0}, {0, 0, 50}), {}, {}} << QList<bool>{false, false, false, false} << 55 << 20;
+        QTest::newRow("two that hold each other up")
+            << QList<QByteArray>{{}, statItem({0, 0, 10}, {60, 0, 0}), {}, statItem({10, 0, 0}, {0, 0, 25})}
+            << QList<bool>{false, true, false, true} << 65 << 30;
+        QTest::newRow("an item's own bonus counts for it")
+            << QList<QByteArray>{{}, statItem({10, 0, 0}, {60, 0, 0}), {}, {}} << QList<bool>{false, true, false, false} << 65 << 20;
+    }
+    void wornItemsCountWhileTheyStand()
+    {
+        QFETCH(QList<QByteArray>, body);
+        QFETCH(QList<bool>, usable);
+        QFETCH(int, strength);
+        QFETCH(int, dexterity);
+        std::array<QByteArray, saves::BodySlots> wornItems;
+        for (int s = 0; s < int(body.size()); ++s)
+            wornItems[std::size_t(s)] = body[s];
+        const Worn worn = wear({55, 30, 20}, wornItems);
+        for (int s = 0; s < int(usable.size()); ++s)
+            QCOMPARE(worn.usable[std::size_t(s)], usable[s]);
+        QCOMPARE(worn.stats, (Stats{strength, 30, dexterity}));
+    }
+
+    // Worked out again, the red follows the hero's stats, not the flag the
+    // record keeps; a stash follows the stats it is given, or none.
+    void tintFollowsTheStats()
+    {
+        GameFileBuilder game("RETL");
+        QByteArray sword = statItem({}, {40, 0, 0});
+        sword.replace(356, 4, GameFileBuilder::le(0)); // flagged unusable
+        QByteArray bow = statItem({}, {0, 0, 80});
+        bow.replace(356, 4, GameFileBuilder::le(1));   // flagged usable
+        game.hero("Aldric").body(saves::LeftRing, statItem({0, 0, 10}, {})).belt(0, sword).belt(1, bow);
+        const auto contents = saves::parseGameFile(game.bytes());
+        SaveSheet sheet(std::get<saves::SaveContents>(contents), Hero{QStringLiteral("Aldric"), 30, 0, {45, 10, 75}}, false);
+        const auto red = [&](const char* slot) { return sheet.item(sheet.itemNamed(QLatin1String(slot))).red; };
+        QVERIFY(red("belt/0") && !red("belt/1")); // as read: the flags
+        sheet.tintForHero();
+        QVERIFY(!red("belt/0") && !red("belt/1")); // 45 strength; 75 dexterity and 10 from the ring
+        QCOMPARE(sheet.heroStats(), std::optional(Stats{45, 10, 85}));
+        sheet.tintAgainst(Stats{30, 0, 0});
+        QVERIFY(red("belt/0") && red("belt/1") && !red("body/left-ring"));
+        sheet.tintAgainst(std::nullopt);
+        QVERIFY(!red("belt/0") && !red("belt/1"));
     }
 
     void redTintKeepsShapeAndBrightness()

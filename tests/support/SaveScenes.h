@@ -79,6 +79,8 @@ struct Hero {
         madeItem(base::Mana, 35, 1),    {},                             {},                             {},
     };
     qint32 gold = 2500;
+    // His own strength, magic and dexterity: too little dexterity for the bow.
+    int strength = 100, magic = 20, dexterity = 35;
     // The port writes `heroitems` beside `game` and `hero`.
     bool port = false;
     // What the `game` file holds after the hero in a real save: quests,
@@ -118,6 +120,9 @@ struct Hero {
         QByteArray plain(saves::HeroFile::Size, '\0');
         plain.replace(16, 6, "Aldric");
         plain[48] = 0;  // a warrior
+        plain[49] = char(strength);
+        plain[50] = char(magic);
+        plain[51] = char(dexterity);
         plain[53] = 30; // his level
         auto file = std::get<saves::HeroFile>(saves::HeroFile::read(plain));
         file.setGold(std::uint32_t(gold));

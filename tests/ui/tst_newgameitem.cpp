@@ -128,6 +128,26 @@ private slots:
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
+
+    // A label's key goes to its widget: no label shows its ampersand, and
+    // Alt+R is the rules' alone.
+    void everyLabelHasItsKey()
+    {
+        ui::NewGameItemDialog d;
+        d.show();
+        QStringList keys;
+        for (const QLabel* label : d.findChildren<QLabel*>()) {
+            const qsizetype at = label->text().indexOf(QLatin1Char('&'));
+            if (at < 0)
+                continue;
+            QVERIFY2(label->buddy(), qPrintable(label->text()));
+            keys << label->text().mid(at + 1, 1).toLower();
+        }
+        for (const QAbstractButton* button : d.findChildren<QAbstractButton*>())
+            if (const qsizetype at = button->text().indexOf(QLatin1Char('&')); at >= 0)
+                keys << button->text().mid(at + 1, 1).toLower();
+        QCOMPARE(keys.count(QStringLiteral("r")), 1);
+    }
 };
 
 QTEST_MAIN(TestNewGameItem)

@@ -13,6 +13,7 @@
 #include "itemfile/Reader.h"
 #include "saves/SaveEditor.h"
 #include "ui/EditorItem.h"
+#include "ui/Pictures.h"
 #include "ui/SaveSheetView.h"
 #include "ui/SaveWindow.h"
 #include "ui/SaveWindows.h"
@@ -228,14 +229,19 @@ private slots:
             QCOMPARE(items.itemAt(Spot::cell(Area::Inventory, placed.x, placed.y)), items.itemNamed(QStringLiteral("inventory/%1").arg(i)));
         }
 
-        // Drawn twice, each picture was made once.
-        QSet<int> graphics;
-        for (const auto& item : items.items())
+        // Drawn twice, each picture was made once; the library's larger
+        // pictures give items one cell wide a close-up of their own.
+        QSet<int> graphics, closeUps;
+        const auto g = saveview::SheetGeometry::forHero();
+        for (const auto& item : items.items()) {
             graphics.insert(saves::cursorOf(item.saved.record));
+            if (g.itemRect(item)->width() < saves::CellPixels + 2)
+                closeUps.insert(saves::cursorOf(item.saved.record));
+        }
         const QImage drawn = sheet->grab().toImage();
-        QCOMPARE(window->pictures().asked(), graphics.size());
+        QCOMPARE(window->pictures().asked(), graphics.size() + closeUps.size());
         sheet->grab();
-        QCOMPARE(window->pictures().asked(), graphics.size());
+        QCOMPARE(window->pictures().asked(), graphics.size() + closeUps.size());
 
         // The bow the hero cannot use is red; the helm beside it is not.
         const auto reddish = [&](const QRect& r) {
@@ -250,7 +256,6 @@ private slots:
                 }
             return drawnPixels > 0 && red * 10 > drawnPixels * 9;
         };
-        const auto g = saveview::SheetGeometry::forHero();
         QVERIFY(reddish(g.cellsRect(Area::Inventory, {0, 0, 2, 3})));
         QVERIFY(!reddish(g.cellsRect(Area::Inventory, {2, 0, 2, 2})));
 
@@ -259,6 +264,31 @@ private slots:
         auto* box = window->findChild<QWidget*>("SaveItemBox");
         QTRY_VERIFY(box->isVisible());
         QCOMPARE(box->findChild<QLabel*>("BoxName")->text(), saves::shownName(hero.belt[3]));
+    }
+
+    // An empty body slot says what it is for: the text is drawn inside it.
+    void emptyBodySlotsAreLabelled()
+    {
+        m_env->forgetSettings();
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        scene::Hero hero;
+        hero.body[saves::Head] = saves::emptyRecord(368);
+        QVERIFY(hero.writeTo(w.path("single_0.sv")));
+        ui::SaveWindow* window = w.window->saveWindows()->open(w.path("single_0.sv"));
+        QVERIFY(window);
+        const QImage drawn = window->sheetView()->grab().toImage();
+        const auto g = saveview::SheetGeometry::forHero();
+        const auto marked = [&](const QRect& slot) {
+            int lighter = 0;
+            const QRect inside = slot.adjusted(3, 3, -3, -3);
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    lighter += qGray(drawn.pixel(x, y)) > 30;
+            return lighter;
+        };
+        QVERIFY(marked(g.slotRect(Area::Body, saves::Head)) > 10);
+        QCOMPARE(marked(g.slotRect(Area::Belt, 6)), 0); // an empty belt slot has no label
     }
 
     // The editor's item dragged from outside lights the places it fits and
@@ -430,21 +460,23 @@ private slots:
         }
         QCOMPARE(readAll(path), before);
 
-        // The save changed on disk after the window read it: the core refuses, and says why.
+        // The save changed on disk after the window read it, before the
+        // window heard of it: the core refuses, says why, and the window
+        // offers to read the save again.
         window->runningGame = [] { return std::optional<QString>(); };
         scene::Hero other;
         other.gold = 10;
         QVERIFY(other.writeTo(path));
         const QByteArray changed = readAll(path);
         {
-            Answering yesThenOk({QMessageBox::Yes, QMessageBox::Ok});
+            Answering yesThenYes({QMessageBox::Yes, QMessageBox::Yes});
             put->click();
-            QCOMPARE(yesThenOk.answered(), 2);
-            QVERIFY2(yesThenOk.text.contains(QLatin1String("changed on disk")), qPrintable(yesThenOk.text));
+            QCOMPARE(yesThenYes.answered(), 2);
+            QVERIFY2(yesThenYes.text.contains(QLatin1String("changed on disk")), qPrintable(yesThenYes.text));
+            QVERIFY2(yesThenYes.text.endsWith(QLatin1String("Read it again?")), qPrintable(yesThenYes.text));
         }
         QCOMPARE(readAll(path), changed);
-        // The window reads it again by itself.
-        QTRY_COMPARE(window->findChild<QLabel*>("Gold")->text(), QStringLiteral("Gold: 10"));
+        QCOMPARE(window->findChild<QLabel*>("Gold")->text(), QStringLiteral("Gold: 10"));
 
         // Read again, the button puts the item in the pack's first free place.
         {
@@ -493,6 +525,178 @@ private slots:
         });
         QVERIFY(sword != contents.items.end());
         QCOMPARE(sword->page, 2);
+    }
+
+    // The window follows its file after its own changes too: a change from
+    // the command line after one made here shows at once, and the next
+    // change here goes through.
+    void followsItsFileAfterItsOwnChange()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w);
+        QVERIFY(window);
+        const QString path = window->path();
+        window->runningGame = [] { return std::optional<QString>(); };
+        const auto takeOut = [&](const QString& slot) {
+            Answering yes(QMessageBox::Yes);
+            window->removeItem(window->sheet().itemNamed(slot));
+            QCOMPARE(yes.answered(), 1);
+        };
+        takeOut(QStringLiteral("belt/4"));
+        QVERIFY(!saves::findSlot(contentsOf(path), QStringLiteral("belt/4")));
+
+        // As `save remove` does it, once the window is done with the
+        // question (made active again, it would look at the file anyway).
+        QTest::qWait(300);
+        auto other = saves::EditableSave::open(path);
+        saves::Safety noGame;
+        noGame.runningGame = [] { return std::optional<QString>(); };
+        QVERIFY(std::get<saves::EditableSave>(other).remove(std::get<saves::Place>(saves::parseSlot("belt/3")), noGame).done());
+        QTRY_COMPARE(window->sheet().itemNamed(QStringLiteral("belt/3")), -1);
+        QCOMPARE(window->findChild<QLabel*>("Status")->text(), QStringLiteral("The save changed on disk and was read again."));
+
+        takeOut(QStringLiteral("belt/2"));
+        const saves::SaveContents now = contentsOf(path);
+        QVERIFY(!saves::findSlot(now, QStringLiteral("belt/2")));
+        QVERIFY(saves::findSlot(now, QStringLiteral("belt/1")));
+    }
+
+    // The port works out what the hero can use when it loads a save: the
+    // window draws red what the hero's strength, magic and dexterity (with
+    // what the worn items add) fall short of, whatever the record says.  A
+    // stash has no hero: it is drawn against the hero of a save of its game
+    // open beside it, else nothing is red.
+    void redIsWhatTheHeroCannotUse()
+    {
+        m_env->forgetSettings();
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        scene::Hero hero;
+        hero.port = true;
+        hero.inventory.push_back({scene::madeItem(scene::base::Ring, 29, 30, false), 8, 1}); // flagged unusable
+        QVERIFY(hero.writeTo(w.path("single_0.sv")));
+        scene::Stash stash;
+        stash.items.push_back({scene::madeItem(scene::base::Ring, 49, 30, false), 0, 9, 0});
+        QVERIFY(stash.writeTo(w.path("stash.sv")));
+        const auto red = [](ui::SaveWindow* s, const char* slot) {
+            const int item = s->sheet().itemNamed(QLatin1String(slot));
+            return item >= 0 && s->sheet().item(item).red;
+        };
+
+        ui::SaveWindow* stashWindow = w.window->saveWindows()->open(w.path("stash.sv"));
+        QVERIFY(stashWindow);
+        QVERIFY(!red(stashWindow, "stash/1")); // the bow, flagged unusable: no hero to fall short
+
+        ui::SaveWindow* heroWindow = w.window->saveWindows()->open(w.path("single_0.sv"));
+        QVERIFY(heroWindow);
+        QVERIFY(red(heroWindow, "inventory/0"));  // the bow: 35 dexterity and 40 from his jewels, 80 needed
+        QVERIFY(!red(heroWindow, "inventory/8")); // a ring anyone can use
+        QVERIFY(!red(heroWindow, "body/chest"));
+        QVERIFY(red(stashWindow, "stash/1"));
+        QVERIFY(!red(stashWindow, "stash/8"));
+        QVERIFY(!red(stashWindow, "stash/0")); // the plate: 100 strength is enough
+        QCOMPARE(stashWindow->findChild<QLabel*>("HeroLine")->text(), QStringLiteral("Stash, in red what Aldric cannot use"));
+
+        heroWindow->close();
+        QTRY_VERIFY(!red(stashWindow, "stash/1"));
+        QCOMPARE(stashWindow->findChild<QLabel*>("HeroLine")->text(), QStringLiteral("Stash"));
+    }
+
+    // The editor's name of an item from the save follows it: put from the
+    // editor, the item is that slot's, unedited; moved to another slot, it
+    // names that one; taken out, none.  The window's picture of the editor's item
+    // follows a read at once.
+    void theEditorsItemFollowsTheSave()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w);
+        QVERIFY(window);
+        const QString path = window->path();
+        window->runningGame = [] { return std::optional<QString>(); };
+        const auto g = saveview::SheetGeometry::forHero();
+        const auto title = [&] { return w.window->windowTitle(); };
+        QTest::mouseDClick(window->sheetView(), Qt::LeftButton, {}, g.spotRect(Spot::cell(Area::Inventory, 6, 0)).center());
+        auto* gold = w.widget<QLineEdit>("IDGold");
+        gold->setFocus();
+        QTest::keyClicks(gold, "7");
+        QCOMPARE(title(), QStringLiteral("Vandrel - [%1:inventory/3] *").arg(path));
+
+        {
+            Answering yes(QMessageBox::Yes);
+            window->putEditorItem();
+            QCOMPARE(yes.answered(), 1);
+        }
+        QCOMPARE(title(), QStringLiteral("Vandrel - [%1:inventory/8]").arg(path));
+
+        const auto takeOut = [&](const QString& slot) {
+            Answering yes(QMessageBox::Yes);
+            window->removeItem(window->sheet().itemNamed(slot));
+            QCOMPARE(yes.answered(), 1);
+        };
+        // The game fills the hole an item leaves with the last one.
+        takeOut(QStringLiteral("inventory/0"));
+        QCOMPARE(title(), QStringLiteral("Vandrel - [%1:inventory/0]").arg(path));
+        takeOut(QStringLiteral("inventory/0"));
+        QCOMPARE(title(), QStringLiteral("Vandrel *"));
+
+        itemfile::Load_ItemFile(w.ed(), w.example("Potion of Healing.die", "potion.die"));
+        const QImage loaded = ui::toImage(w.ed().f.GraphicImage.picture()).convertToFormat(QImage::Format_ARGB32);
+        QTRY_COMPARE(window->findChild<QLabel*>("EditorItem")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), loaded);
+    }
+
+    // A drop where nothing is lit says why nothing happened, and leaves no
+    // older message standing.
+    void aDropWhereNothingIsLitSaysWhy()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w, "Short Sword.itm", "sword.itm"); // 1 x 3
+        QVERIFY(window);
+        const QByteArray before = readAll(window->path());
+        auto* status = window->findChild<QLabel*>("Status");
+        status->setText(QStringLiteral("Put the editor's item: done."));
+        QString over;
+        // On the 2 x 2 helm.
+        dragAndDrop(window->sheetView(), ui::editorItemMime(), toLandAt(saveview::SheetGeometry::forHero(), Area::Inventory, 2, 0, {1, 3}),
+                    [&] { over = status->text(); });
+        QVERIFY2(over.startsWith(QLatin1String("Not there: the item takes 1 x 3 cells and ")), qPrintable(over));
+        QVERIFY2(status->text().startsWith(QLatin1String("Nothing was changed: the item takes 1 x 3 cells and ")), qPrintable(status->text()));
+        QCOMPARE(readAll(window->path()), before);
+    }
+
+    // A save named on the command line that is none, or not there, is told
+    // as File > Open Saved Game tells it.
+    void aSaveOnTheCommandLineIsToldAsTheMenuTellsIt()
+    {
+        QTemporaryDir saves;
+        writeAll(saves.filePath("notasave.sv"), QByteArray(600, 'x'));
+        for (const QString& name : {QStringLiteral("missing.sv"), QStringLiteral("notasave.sv")}) {
+            const QString path = saves.filePath(name);
+            m_env->forgetSettings();
+            QString fromMenu, fromCommandLine;
+            {
+                WindowFixture w;
+                QCOMPARE(w.start(), app::StartResult::Shown);
+                NextDialog<QMessageBox> told([&](QMessageBox* box) {
+                    fromMenu = box->text();
+                    box->accept();
+                });
+                NextDialog<QFileDialog> file([&](QFileDialog* d) { answerFileDialog(d, path); });
+                w.window->findChild<QAction*>("OpenSaved")->trigger();
+                QTRY_COMPARE(told.shown(), 1);
+            }
+            {
+                WindowFixture w;
+                NextDialog<QMessageBox> told([&](QMessageBox* box) {
+                    fromCommandLine = box->text();
+                    box->accept();
+                });
+                QCOMPARE(w.start(path), app::StartResult::Shown);
+                QTRY_COMPARE(told.shown(), 1);
+                QVERIFY(w.window->saveWindows()->windows().isEmpty());
+            }
+            QVERIFY2(fromMenu.contains(path), qPrintable(fromMenu));
+            QCOMPARE(fromCommandLine, fromMenu);
+        }
     }
 
     void keyboard()

@@ -81,6 +81,7 @@ private slots:
 
     void loadOpensTheChosenFile()
     {
+        QVERIFY(QDir().mkpath(QDir::homePath())); // the tests' own
         QCOMPARE(m_w->start(), app::StartResult::Shown);
         QVERIFY(m_w->show());
         const QString path = m_w->example("King's Long Sword of the Fox.hif", "fox.hif");
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(seen.fileMode, QFileDialog::AnyFile); // the file need not exist
         QCOMPARE(seen.filters, OpenFilters);
         QCOMPARE(seen.selectedFilter, OpenFilters[0]);
-        QCOMPARE(seen.directory, m_w->dir.path()); // the load folder: at first the program's
+        QCOMPARE(seen.directory, QDir::homePath()); // at first at home, not in the program's folder
         QCOMPARE(seen.proposedName, QString());
 
         QCOMPARE(m_w->window->windowTitle(), "Vandrel - [" + path + "]");

@@ -9,11 +9,14 @@
 #include "saves/SaveEditor.h"
 #include "support/OpenedSave.h"
 #include "support/SinglePlayerSave.h"
+#include "ui/EditorItem.h"
 #include "ui/SaveSheetView.h"
 #include "ui/SaveWindow.h"
 #include "ui/SaveWindows.h"
 
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 
 using namespace vandrel;
@@ -127,7 +130,7 @@ private slots:
                      qPrintable(yes.seen.text));
         }
         QVERIFY(saves::findSlot(contentsOf(save), "inventory/4"));
-        QVERIFY(!QFile::exists(save + ".1.bak"));
+        QVERIFY(!QFile::exists(save + ".bak.001"));
     }
 
     // A shareware save takes no item the shareware version lacks: its window
@@ -165,6 +168,27 @@ private slots:
             QCOMPARE(ok.seen.icon, QMessageBox::Warning);
             QVERIFY2(ok.seen.text.contains(QLatin1String("the shareware game has no Full Plate Mail")), qPrintable(ok.seen.text));
         }
+        QCOMPARE(readAll(spawn), before);
+
+        // Dragged over it, the item lights no place, free or not, and the
+        // status line says why; dropped, it says that nothing changed.
+        QTest::keyClick(window, Qt::Key_Escape);
+        ui::SaveSheetView* sheet = window->sheetView();
+        auto* line = window->findChild<QLabel*>("Status");
+        std::unique_ptr<QMimeData> data(ui::editorItemMime());
+        const QPoint free = saveview::SheetGeometry::forHero().cellsRect(saves::Area::Inventory, {9, 0, 1, 3}).center();
+        QDragEnterEvent enter(free, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet, &enter);
+        QDragMoveEvent move(free, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet, &move);
+        QVERIFY(sheet->lit() && sheet->lit()->none());
+        QCOMPARE(int(sheet->target().kind), int(saveview::Drop::Kind::Nothing));
+        QVERIFY2(line->text().startsWith(QLatin1String("No place here takes the item: a save of the shareware version")),
+                 qPrintable(line->text()));
+        QDropEvent drop(free, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet, &drop);
+        QVERIFY2(line->text().startsWith(QLatin1String("Nothing was changed: a save of the shareware version")),
+                 qPrintable(line->text()));
         QCOMPARE(readAll(spawn), before);
     }
 
