@@ -57,15 +57,18 @@ std::optional<SaveReference> saveReferenceOf(const QString& path)
 
 QString noItemInSlot(const saves::SaveContents& contents, const QString& slot)
 {
-    // Runs of numbers read as one: inventory/0 to inventory/7.
+    // Runs of three numbers and more read as one: inventory/0 to inventory/7.
     QStringList names;
     QString runArea;
     int runFirst = -1, runLast = -1;
     auto endRun = [&] {
         if (runFirst < 0)
             return;
-        names << (runFirst == runLast ? QStringLiteral("%1/%2").arg(runArea).arg(runFirst)
-                                      : QStringLiteral("%1/%2 to %1/%3").arg(runArea).arg(runFirst).arg(runLast));
+        if (runLast - runFirst >= 2)
+            names << QStringLiteral("%1/%2 to %1/%3").arg(runArea).arg(runFirst).arg(runLast);
+        else
+            for (int n = runFirst; n <= runLast; ++n)
+                names << QStringLiteral("%1/%2").arg(runArea).arg(n);
         runFirst = -1;
     };
     for (const saves::SavedItem& item : contents.items) {
@@ -86,9 +89,12 @@ QString noItemInSlot(const saves::SaveContents& contents, const QString& slot)
         }
     }
     endRun();
+    // A slot every save has holds nothing here; another is no slot at all.
+    const QString none = isSlotName(slot) ? QStringLiteral("the save holds no item in %1").arg(slot)
+                                          : QStringLiteral("the save has no slot %1").arg(slot);
     if (names.isEmpty())
-        return QStringLiteral("the save has no slot %1: it holds no item").arg(slot);
-    return QStringLiteral("the save has no slot %1; its slots are %2").arg(slot, names.join(QStringLiteral(", ")));
+        return none + QStringLiteral(": it holds no item at all");
+    return QStringLiteral("%1; its slots with items are %2").arg(none, names.join(QStringLiteral(", ")));
 }
 
 void followSavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& before, const saves::SaveContents& after)

@@ -44,7 +44,8 @@ bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveConten
 // reference, which the caller names) and leaves the fields as they were.
 bool Load_SavedItem(Editor& ed, const SaveReference& reference);
 
-// What to say of a slot that holds no item of the save: the slots that do.
+// What to say of a slot that holds no item of the save, or that no save
+// has: the slots that hold one.
 QString noItemInSlot(const saves::SaveContents& contents, const QString& slot);
 
 // After a change to a save, by this program or another: when the editor's

@@ -148,8 +148,8 @@ private slots:
         QTest::newRow("no such folder") << QStringList{"convert", sword, "%D/gone/x.hif"} << 1
                                         << "vandrel-item: %D/gone/x.hif: no such folder\n" << "";
         QTest::newRow("no such slot") << QStringList{"show", "%D/single_0.sv:inventory/99"} << 1
-                                      << "vandrel-item: %D/single_0.sv:inventory/99: the save has no slot inventory/99; its slots are "
-                                         "body/head, body/left-hand, inventory/0 to inventory/2, belt/0\n"
+                                      << "vandrel-item: %D/single_0.sv:inventory/99: the save has no slot inventory/99; its slots with "
+                                         "items are body/head, body/left-hand, inventory/0 to inventory/2, belt/0\n"
                                       << "";
         QTest::newRow("a base misspelt")
             << QStringList{"generate", "--game", "diablo", "--source", "dungeon", "--level", "20", "--base", "Shrot Sword", "-o", "%D/x.itm"}

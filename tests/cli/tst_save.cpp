@@ -491,19 +491,21 @@ private slots:
         QVERIFY2(picture.status == 0, picture.err.constData());
         QVERIFY(readAll(png).startsWith("\x89PNG"));
 
-        // A slot that holds nothing, or that no save has: the slots it has.
-        for (const QString slot : {"body/chest", "inventory/99"}) {
+        // A slot that holds nothing, or that no save has: the slots that hold an item.
+        const QStringList said{"the save holds no item in body/chest", "the save has no slot inventory/99"};
+        for (const QString& none : said) {
+            const QString slot = none.split(' ').last();
             const CliResult empty = runCli({"show", m_diablo + ":" + slot});
             QCOMPARE(empty.status, 1);
-            QCOMPARE(QString::fromUtf8(empty.err), "vandrel-item: " + m_diablo + ":" + slot + ": the save has no slot " + slot
-                                                       + "; its slots are body/head, inventory/0\n");
+            QCOMPARE(QString::fromUtf8(empty.err),
+                     "vandrel-item: " + m_diablo + ":" + slot + ": " + none + "; its slots with items are body/head, inventory/0\n");
             QVERIFY(empty.out.isEmpty());
         }
         const QString target = m_dir.filePath("single_5.sv");
         QVERIFY(SinglePlayerSave().writeTo(target));
         const CliResult put = runCli({"save", "put", target, m_diablo + ":inventory/99"});
         QCOMPARE(put.status, 1);
-        QVERIFY2(put.err.contains("the save has no slot inventory/99; its slots are body/head, inventory/0"), put.err.constData());
+        QVERIFY2(put.err.contains("the save has no slot inventory/99; its slots with items are body/head, inventory/0"), put.err.constData());
     }
 };
 
