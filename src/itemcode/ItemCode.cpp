@@ -1,6 +1,5 @@
 #include "itemcode/ItemCode.h"
 
-#include "generate/Numbering.h"
 #include "itemcode/CodeText.h"
 
 #include <QtEndian>
@@ -97,16 +96,6 @@ std::span<const std::uint8_t> spanOf(QByteArrayView bytes)
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), std::size_t(bytes.size())};
 }
 
-// Shareware packs base items in its own numbering, without the full game's
-// missing ones; the record holds the full game's number.
-std::optional<std::uint16_t> sharewareIndex(int fullIndex)
-{
-    for (int index = 0; index < generate::SharewareBaseCount; ++index)
-        if (generate::sharewareToDiablo(index) == fullIndex)
-            return std::uint16_t(index);
-    return std::nullopt;
-}
-
 struct PackedForm {
     generate::PackedItem packed;
     generate::Rules rules;
@@ -120,20 +109,15 @@ std::optional<PackedForm> packedForm(const Item& item)
     const std::uint8_t state = stateOf(item.record);
     const generate::PackedItem own = generate::packedOf(generate::decodeRecord(spanOf(item.record), item.game));
     for (const generate::Rules& rules : packedRules(item.game)) {
-        generate::PackedItem packed = own;
-        if (rules.shareware) {
-            const auto index = sharewareIndex(own.baseIndex);
-            if (!index)
-                continue;
-            packed.baseIndex = *index;
-        }
-        const generate::Regenerated made = generate::regenerate(packed, rules);
+        // Packed items are numbered as the item files number them, under
+        // every rule set: a shareware save's own numbers never leave it.
+        const generate::Regenerated made = generate::regenerate(own, rules);
         if (made.outcome != generate::Outcome::Made)
             continue;
         QByteArray record = bytesOf(generate::encodeRecord(made.item, item.game));
         setState(record, state);
         if (record == item.record)
-            return PackedForm{packed, rules, state};
+            return PackedForm{own, rules, state};
     }
     return std::nullopt;
 }

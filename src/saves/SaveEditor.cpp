@@ -836,7 +836,10 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
     if (!made.path.isEmpty())
         m_backup = made.path;
     adopt(changed);
-    return {Status::Done, {}, slot, m_backup, false, made.path.isEmpty() ? QStringList() : pruneBackups(m_path)};
+    ChangeResult done{Status::Done, {}, slot, m_backup};
+    if (!made.path.isEmpty())
+        done.backupsRemoved = pruneBackups(m_path);
+    return done;
 }
 
 } // namespace vandrel::saves

@@ -130,7 +130,7 @@ private slots:
                                             "usage: vandrel-item uncode [--dir DIR] [--yes] [--strict] CODE -o OUT\n"
                                             "(vandrel-item --help tells more)\n";
         QTest::newRow("code, no such file") << QStringList{"code", "%D/gone.itm"} << 1
-                                            << "vandrel-item: %D/gone.itm: No such file or directory\n";
+                                            << "vandrel-item: %D/gone.itm: no such file\n";
     }
     void refusals()
     {

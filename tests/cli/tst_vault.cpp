@@ -207,7 +207,7 @@ private slots:
         QVERIFY2(r.status == 0, r.err.constData());
         const QJsonObject o = QJsonDocument::fromJson(r.out).object();
         QCOMPARE(o["slot"].toString(), QStringLiteral("inventory/2"));
-        QCOMPARE(o["backup"].toString(), save + ".1.bak");
+        QCOMPARE(o["backup"].toString(), save + ".bak.001");
         QCOMPARE(o["in_both"].toBool(true), false);
         QCOMPARE(vault("list", {}).out, QByteArray());
         QCOMPARE(vault("put", {"1", save}).status, 2); // gone from the vault

@@ -183,11 +183,11 @@ private slots:
         QApplication::sendEvent(sheet, &move);
         QVERIFY(sheet->lit() && sheet->lit()->none());
         QCOMPARE(int(sheet->target().kind), int(saveview::Drop::Kind::Nothing));
-        QVERIFY2(line->text().startsWith(QLatin1String("No place here takes the item: a save of the shareware version")),
+        QVERIFY2(line->text().startsWith(QLatin1String("No place here takes the item: the shareware game has no Full Plate Mail")),
                  qPrintable(line->text()));
         QDropEvent drop(free, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(sheet, &drop);
-        QVERIFY2(line->text().startsWith(QLatin1String("Nothing was changed: a save of the shareware version")),
+        QVERIFY2(line->text().startsWith(QLatin1String("Nothing was changed: the shareware game has no Full Plate Mail")),
                  qPrintable(line->text()));
         QCOMPARE(readAll(spawn), before);
     }
