@@ -1,5 +1,6 @@
 // A saved game's inner files from a stranger: the codec and the readers of
-// the `game`, stash, `hero` and `heroitems` files.
+// the `game`, stash, `hero` and `heroitems` files, and the check of a whole
+// hero's save over them.
 //
 // The input is tried three ways: as an encoded inner file (decoded with the
 // single-player password, and on success read as a `game` file), as a decoded
@@ -13,6 +14,8 @@
 #include "saves/GameFile.h"
 #include "saves/HeroFile.h"
 #include "saves/HeroItemsFile.h"
+#include "saves/RegeneratedHero.h"
+#include "saves/SaveCheck.h"
 #include "saves/StashFile.h"
 #include "saves/SaveCodec.h"
 
@@ -88,6 +91,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         f->setItems(f->items());
         FUZZ_CHECK(f->bytes() == before);
     }
+
+    // The check of a hero's save: a packed hero (the first bytes) and, when
+    // the rest reads as one, a `game` file; else the hero alone, as a
+    // multiplayer save keeps it.
+    if (input.size() >= HeroFile::Size)
+        if (const auto hero = HeroFile::read(input.first(HeroFile::Size)); const HeroFile* h = std::get_if<HeroFile>(&hero)) {
+            const auto game = GameFile::read(input.sliced(HeroFile::Size).toByteArray());
+            const GameFile* g = std::get_if<GameFile>(&game);
+            const SaveContents contents = g ? g->contents() : regeneratedContents(*h, false, false, true);
+            SaveCheck report;
+            checkHeroFiles(report, contents, g, *h, g ? std::optional(g->items()) : std::nullopt, true, CheckOptions{true});
+            for (const Finding& f : report.findings)
+                FUZZ_CHECK(!f.slot.isEmpty() && !f.kind.isEmpty() && !f.text.isEmpty() && !f.text.contains(QLatin1Char('\n')));
+            FUZZ_CHECK(report.edited <= report.items && report.items == int(contents.items.size()));
+        }
 
     if (!input.isEmpty()) {
         const QByteArray encoded = encodeInnerFile(input, SinglePlayerPassword);

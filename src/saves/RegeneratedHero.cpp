@@ -18,6 +18,12 @@ constexpr std::size_t MaxBaseManaAt = 75;
 
 } // namespace
 
+generate::Hero heroValuesOf(const HeroFile& hero)
+{
+    const bytes::ByteView bytes(hero.bytes());
+    return {bytes.i32(MaxBaseLifeAt).value_or(0), bytes.i32(MaxBaseManaAt).value_or(0), hero.level()};
+}
+
 SaveContents regeneratedContents(const HeroFile& hero, bool hellfire, bool shareware, bool multiplayer)
 {
     SaveContents contents;
@@ -28,8 +34,7 @@ SaveContents regeneratedContents(const HeroFile& hero, bool hellfire, bool share
     contents.gold = hero.gold();
     const Game game = hellfire ? Game::Hellfire : Game::Diablo;
     generate::Rules rules(game, generate::Engine::Port, multiplayer, shareware);
-    const bytes::ByteView bytes(hero.bytes());
-    rules.hero = generate::Hero{bytes.i32(MaxBaseLifeAt).value_or(0), bytes.i32(MaxBaseManaAt).value_or(0), hero.level()};
+    rules.hero = heroValuesOf(hero);
 
     auto add = [&](Area area, int index, const PackedItem& packed, std::optional<CellRect> cells = std::nullopt) {
         generate::PackedItem item = generate::PackedItem::fromBytes(packed.bytes());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "saves/HeroFile.h"
+#include "generate/Rules.h"
 #include "saves/SaveContents.h"
 
 namespace vandrel::saves {
@@ -10,6 +11,9 @@ namespace vandrel::saves {
 // hero: each slot's seed, creation info and base index through the game's
 // item generation, under the port's rules for the save's game and mode.
 // The listed items are marked regenerated.
+// The hero's own values a few unique powers read while the game makes them.
+generate::Hero heroValuesOf(const HeroFile& hero);
+
 SaveContents regeneratedContents(const HeroFile& hero, bool hellfire, bool shareware, bool multiplayer);
 
 } // namespace vandrel::saves

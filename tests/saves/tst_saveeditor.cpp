@@ -7,6 +7,7 @@
 #include "saves/SaveCodec.h"
 #include "saves/RunningGame.h"
 #include "saves/SaveBackup.h"
+#include "saves/SaveCheck.h"
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
 #include "support/FullDisk.h"
@@ -39,6 +40,25 @@ QByteArray readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// What the check finds wrong with a save's copies, its inventory's count and
+// grid or its gold: nothing, in every save a change writes.
+QString copiesFindings(const QString& path)
+{
+    const auto checked = checkSave(path);
+    if (const QString* why = std::get_if<QString>(&checked))
+        return *why;
+    QStringList found;
+    for (const Finding& f : std::get<SaveCheck>(checked).findings)
+        if (f.kind == finding::Copies || f.kind == finding::Grid || f.kind == finding::Count || f.kind == finding::Gold)
+            found << QStringLiteral("%1: %2: %3").arg(f.slot, f.kind, f.text);
+    return found.join(QLatin1Char('\n'));
+}
+#define VERIFY_COPIES_AGREE(path)                                                                                      \
+    do {                                                                                                               \
+        const QString found = copiesFindings(path);                                                                    \
+        QVERIFY2(found.isEmpty(), qPrintable(found));                                                                  \
+    } while (false)
 
 Place place(const QString& text)
 {
@@ -152,6 +172,7 @@ private slots:
         }
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(r.slot, slot);
+        VERIFY_COPIES_AGREE(path);
         // The save as read again from the disk holds the item there.
         const SaveContents listed = openedSave(path).contents();
         const SavedItem* put = findSlot(listed, slot);
@@ -211,6 +232,7 @@ private slots:
             const InnerFiles& inner = *std::get<std::unique_ptr<InnerFiles>>(files);
             QCOMPARE(std::get<QByteArray>(inner.read("perml00")), SinglePlayerSave::levelFile());
             QCOMPARE(std::get<QByteArray>(inner.read("hotkeys")), SinglePlayerSave::hotkeys());
+            VERIFY_COPIES_AGREE(path);
         };
         check(4, 750, {fixture.potion(), fixture.gold(), fixture.bow(), gold});
 
@@ -372,6 +394,7 @@ private slots:
             QCOMPARE(qFromLittleEndian<quint16>(hero.constData() + p.heroAt + 6), quint16(p.sharewareIndex));
             if (port)
                 QCOMPARE(baseIndexAt(innerFile(path, "heroitems", password), p.heroItemsAt), p.sharewareIndex);
+            VERIFY_COPIES_AGREE(path);
         }
 
         const QByteArray buckler = findSlot(save.contents(), "body/right-hand")->record;
@@ -379,8 +402,10 @@ private slots:
         QVERIFY2(r.done(), qPrintable(r.message));
         QCOMPARE(findSlot(contentsOf(path), r.slot)->record, buckler);
         QCOMPARE(baseIndexAt(innerFile(path, "game", password), at.inventory + 368 * 4), 62);
+        VERIFY_COPIES_AGREE(path);
         QVERIFY(save.remove(place(r.slot), NoGame).done());
         QCOMPARE(findSlot(contentsOf(path), r.slot), nullptr);
+        VERIFY_COPIES_AGREE(path);
     }
 
     // The port's shareware stash numbers its records as the shareware saves do.
@@ -418,6 +443,7 @@ private slots:
         QCOMPARE(r.newSeed, qFromLittleEndian<quint32>(copy.constData()));
         QCOMPARE(copy.mid(4), m_save.beltPotion().mid(4));
         QCOMPARE(findSlot(openedSave(path).contents(), "belt/1")->record, copy);
+        VERIFY_COPIES_AGREE(path);
     }
 
     // NAME.bak keeps the save as the program first found it; the first
@@ -649,6 +675,8 @@ private slots:
         QCOMPARE(after.items[0].slot, QStringLiteral("stash/0"));
         QCOMPARE(after.items[0].record, potion);
         QCOMPARE(after.items[0].page, 1);
+        VERIFY_COPIES_AGREE(path);
+        VERIFY_COPIES_AGREE(other);
     }
 
     void whereAnItemFits()
@@ -721,6 +749,7 @@ private slots:
         QCOMPARE(findSlot(listed, slot)->cells, cells);
         QCOMPARE(listed.items.size(), save.contents().items.size());
         QCOMPARE(listed.gold, 500);
+        VERIFY_COPIES_AGREE(path);
 
         const auto& at = GameFileBuilder::Diablo;
         const QByteArray game = innerFile(path, "game");
