@@ -11,6 +11,7 @@
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 #include "saves/ItemRules.h"
+#include "saves/SaveCheck.h"
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
 
@@ -31,6 +32,7 @@ const char SaveUsage[] = "usage: vandrel-item save list [--json] SAVE\n"
                          "       vandrel-item save extract SAVE SLOT -o OUT\n"
                          "       vandrel-item save put [--to PLACE] [--replace] [--force] [--yes] [--dir DIR] [--json] SAVE ITEM\n"
                          "       vandrel-item save remove [--force] [--json] SAVE SLOT\n"
+                         "       vandrel-item save check [--multiplayer] [--json] SAVE...\n"
                          "\n"
                          "  PLACE: inventory (the first free place; the default), inventory@X,Y (its\n"
                          "         top-left cell), belt, belt/N, body/NAME, stash (the default in a stash\n"
@@ -38,8 +40,12 @@ const char SaveUsage[] = "usage: vandrel-item save list [--json] SAVE\n"
                          "         (inventory/N, belt/N, body/NAME, stash/N)\n"
                          "  --force  write even while the game runs (it would write over the change),\n"
                          "           and over a read-only save\n"
+                         "  check  what the games would keep, change or reject: one line SLOT: KIND: text\n"
+                         "         for each finding, then the counts; --multiplayer checks the items as\n"
+                         "         a multiplayer game would, even in a single-player save\n"
                          "  exit status: 0 done, 1 unreadable or unwritable (nothing changed),\n"
-                         "               2 refused, 3 declined at the Diablo range warning\n";
+                         "               2 refused, 3 declined at the Diablo range warning,\n"
+                         "               4 check found something\n";
 
 void out(const QString& text)
 {
@@ -206,6 +212,42 @@ int extract(const QString& save, const QString& slot, const QString& output)
     return ExitOk;
 }
 
+// Each save's findings, then its counts; JSON, one object for each save.
+int check(const QStringList& paths, const saves::CheckOptions& options, bool json)
+{
+    int status = ExitOk;
+    for (const QString& path : paths) {
+        const auto checked = saves::checkSave(path, options);
+        if (const QString* why = std::get_if<QString>(&checked)) {
+            complain(path + QStringLiteral(": ") + *why);
+            if (json)
+                outJson({{"file", path}, {"error", *why}});
+            status = ExitFailed;
+            continue;
+        }
+        const saves::SaveCheck& report = std::get<saves::SaveCheck>(checked);
+        if (!report.findings.empty() && status == ExitOk)
+            status = ExitEdited;
+        if (json) {
+            QJsonArray findings;
+            for (const saves::Finding& f : report.findings)
+                findings.append(QJsonObject{{"slot", f.slot}, {"kind", f.kind}, {"text", f.text}});
+            outJson({{"file", path}, {"findings", findings}, {"items", report.items}, {"edited", report.edited}});
+            continue;
+        }
+        for (const saves::Finding& f : report.findings)
+            out(QStringLiteral("%1: %2: %3\n").arg(f.slot, f.kind, f.text));
+        out(QStringLiteral("%1: %2 %3, %4 %5, %6 edited\n")
+                .arg(path)
+                .arg(report.findings.size())
+                .arg(report.findings.size() == 1 ? QStringLiteral("finding") : QStringLiteral("findings"))
+                .arg(report.items)
+                .arg(report.items == 1 ? QStringLiteral("item") : QStringLiteral("items"))
+                .arg(report.edited));
+    }
+    return status;
+}
+
 struct ChangeOptions {
     QString to; // empty: the first free place (the stash's, in a stash file)
     QString dir;
@@ -213,6 +255,7 @@ struct ChangeOptions {
     bool force = false;
     bool yes = false;
     bool json = false;
+    bool multiplayer = false;
 };
 
 int exitOf(const saves::ChangeResult& r)
@@ -414,6 +457,8 @@ int runSave(const QStringList& arguments, const QString& programDir)
             o.yes = true;
         else if (a == QLatin1String("--force") && changes)
             o.force = true;
+        else if (a == QLatin1String("--multiplayer") && verb == QLatin1String("check"))
+            o.multiplayer = true;
         else if (a == QLatin1String("--")) {
             operands += arguments.mid(i + 1);
             break;
@@ -442,7 +487,12 @@ int runSave(const QStringList& arguments, const QString& programDir)
             return usage(QStringLiteral("save remove needs SAVE and SLOT"));
         return remove(operands[0], operands[1], o);
     }
-    return usage(verb.isEmpty() ? QStringLiteral("save needs list, extract, put or remove")
+    if (verb == QLatin1String("check")) {
+        if (operands.isEmpty())
+            return usage(QStringLiteral("save check needs at least one saved game"));
+        return check(operands, saves::CheckOptions{o.multiplayer}, o.json);
+    }
+    return usage(verb.isEmpty() ? QStringLiteral("save needs list, extract, put, remove or check")
                                 : QStringLiteral("unknown save command %1").arg(verb));
 }
 

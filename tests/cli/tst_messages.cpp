@@ -119,6 +119,10 @@ private slots:
             << QStringList{"save", "remove", "--force", "%D/readonly.sv", "belt/0"} << 0 << "" << "readonly.sv.bak";
         QTest::newRow("a Hellfire item Diablo lacks") << QStringList{"save", "put", "%D/single_0.sv", "%D/rune.hif"} << 2
                                                       << "vandrel-item: %D/single_0.sv: Diablo has no Rune of Fire\n" << "";
+        QTest::newRow("checking a save that is not one")
+            << QStringList{"save", "check", "%D/notes.txt"} << 1 << "vandrel-item: %D/notes.txt: not a saved game (not an MPQ archive)\n" << "";
+        QTest::newRow("checking a save that is not there")
+            << QStringList{"save", "check", "%D/gone.sv"} << 1 << "vandrel-item: %D/gone.sv: no such file\n" << "";
         QTest::newRow("output to a folder") << QStringList{"edit", sword, "-o", "%D/"} << 2 << "vandrel-item: %D/: a folder, not a file\n"
                                             << "";
         QTest::newRow("output to an existing folder")

@@ -4,6 +4,7 @@
 #include "support/SaveArchive.h"
 #include "support/PackedHero.h"
 #include "support/SaveBuilder.h"
+#include "support/SaveScenes.h"
 #include "support/SinglePlayerSave.h"
 
 #include <QFile>
@@ -261,6 +262,49 @@ private slots:
         QVERIFY2(r.out.endsWith(("(backup: " + save + ".bak.006; removed the oldest backup, " + save + ".bak.001)\n").toUtf8()),
                  r.out.constData());
         QVERIFY(!QFile::exists(save + ".bak.001"));
+    }
+
+    // One line for each finding and the counts; JSON, an object for each
+    // save; the status says whether anything was found, or a save could
+    // not be read.
+    void check()
+    {
+        QTemporaryDir dir;
+        const QString clean = dir.filePath("single_0.sv");
+        const QString rich = dir.filePath("single_1.sv");
+        const QString junk = dir.filePath("single_2.sv");
+        scene::Hero hero;
+        hero.port = true;
+        QVERIFY(hero.writeTo(clean));
+        scene::Hero richer = hero;
+        richer.gold = 3000;
+        QVERIFY(richer.writeTo(rich));
+        QVERIFY(SinglePlayerSave::writeBytes(junk, "not a save"));
+
+        CliResult r = runCli({"save", "check", clean});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, (clean + ": 0 findings, 20 items, 0 edited\n").toUtf8());
+
+        r = runCli({"save", "check", clean, rich});
+        QCOMPARE(r.status, 4);
+        QCOMPARE(r.out, (clean + ": 0 findings, 20 items, 0 edited\n"
+                         "save: gold: the hero has 3000 gold and the piles hold 2500\n" + rich + ": 1 finding, 20 items, 0 edited\n").toUtf8());
+
+        r = runCli({"save", "check", "--json", rich, junk});
+        QCOMPARE(r.status, 1);
+        const QList<QJsonObject> objects = jsonLines(r.out);
+        QCOMPARE(objects.size(), 2);
+        QCOMPARE(objects[0], (QJsonObject{{"file", rich},
+                                          {"findings", QJsonArray{QJsonObject{{"slot", "save"}, {"kind", "gold"},
+                                                                              {"text", "the hero has 3000 gold and the piles hold 2500"}}}},
+                                          {"items", 20},
+                                          {"edited", 0}}));
+        QCOMPARE(objects[1]["file"].toString(), junk);
+        QVERIFY(!objects[1]["error"].toString().isEmpty());
+        QVERIFY(r.err.startsWith(("vandrel-item: " + junk + ": ").toUtf8()));
+
+        QCOMPARE(runCli({"save", "check"}).status, 2);
+        QCOMPARE(runCli({"save", "list", "--multiplayer", clean}).status, 2);
     }
 
     // A save of the original games keeps no whole records for New Game: an
