@@ -106,6 +106,22 @@ std::optional<Spot> SaveSheet::spotOf(int i) const
     return Spot::cell(item.area, item.cells->x, item.cells->y);
 }
 
+void SaveSheet::signFindings(const std::vector<saves::Finding>& findings)
+{
+    for (SheetItem& item : m_items)
+        item.sign = Sign::None;
+    for (const saves::Finding& f : findings) {
+        const int i = itemNamed(f.slot);
+        if (i < 0)
+            continue;
+        Sign& sign = m_items[std::size_t(i)].sign;
+        if (f.kind == saves::finding::Cleared)
+            sign = Sign::Cleared;
+        else if (f.kind == saves::finding::Edited && sign == Sign::None)
+            sign = Sign::Edited;
+    }
+}
+
 int SaveSheet::itemNamed(const QString& slot) const
 {
     for (int i = 0; i < int(m_items.size()); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "saves/ItemLayout.h"
+#include "saves/SaveCheck.h"
 #include "saves/SaveContents.h"
 #include "saveview/ItemTint.h"
 
@@ -41,6 +42,10 @@ struct Hero {
 // "Warrior", "Rogue", "Sorcerer", and Hellfire's "Monk", "Bard", "Barbarian".
 QString className(int heroClass);
 
+// The small sign on an item's picture: the game would clear the item on
+// load, or it is not the item the game makes of its seed.
+enum class Sign { None, Edited, Cleared };
+
 // One item where the window draws it.
 struct SheetItem {
     saves::SavedItem saved;
@@ -49,6 +54,7 @@ struct SheetItem {
     std::optional<CellRect> cells; // a grid item's cells; none when its grid does not show it
     int page = -1;                 // a stash item's page
     bool red = false;              // drawn in the game's red: the hero cannot use it
+    Sign sign = Sign::None;
 };
 
 // A save as its window shows it: the hero (none for a stash), the gold, and
@@ -72,6 +78,10 @@ public:
     // stats (none: nothing is red), for a stash.
     void tintForHero();
     void tintAgainst(const std::optional<Stats>& stats);
+    // Signs the items with what a check of the save found: clearing weighs
+    // more than an edit.
+    void signFindings(const std::vector<saves::Finding>& findings);
+
     // The hero's stats with the worn items that count; none for a stash.
     std::optional<Stats> heroStats() const;
 

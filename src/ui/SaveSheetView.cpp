@@ -30,6 +30,8 @@ const QColor PutHere(130, 235, 130);
 const QColor ReplaceHere(240, 200, 80);
 const QColor Selected(250, 220, 120);
 const QColor SelectedUnfocused(150, 140, 120);
+const QColor ClearedSign(230, 50, 40);
+const QColor EditedSign(240, 200, 80);
 
 QColor outlineColour(Outline o)
 {
@@ -162,6 +164,15 @@ void SaveSheetView::drawItem(QPainter& p, const SheetItem& item, const QRect& r)
     const QPixmap& picture = m_pictures.picture(saves::cursorOf(record), item.red, r.size());
     if (!picture.isNull())
         p.drawPixmap(r.left() + (r.width() - picture.width()) / 2, r.top() + (r.height() - picture.height()) / 2, picture);
+    // A small corner mark, so that the picture stays the game's own: red for
+    // an item the game would clear, yellow for an edited one.
+    if (item.sign != Sign::None) {
+        const QRect mark(r.right() - 7, r.top() + 2, 6, 6);
+        p.setPen(Qt::black);
+        p.setBrush(item.sign == Sign::Cleared ? ClearedSign : EditedSign);
+        p.drawEllipse(mark);
+        p.setBrush(Qt::NoBrush);
+    }
 }
 
 void SaveSheetView::drawEmptySlots(QPainter& p)

@@ -3,6 +3,7 @@
 #include "app/GamePictures.h"
 #include "app/ItemForSave.h"
 #include "form/Editor.h"
+#include "saves/SaveCheck.h"
 #include "saves/SaveEditor.h"
 #include "saveview/DropFit.h"
 #include "saveview/SaveSheet.h"
@@ -64,6 +65,14 @@ public:
     // as Put Editor's Item puts it, after the same question.
     void pasteItemCode();
 
+    // Checks the whole save as the games would read it and lists what the
+    // check found in a report beside the window; clicking a line selects
+    // its item.
+    void checkSave();
+    QWidget* checkReport() const { return m_checkReport; }
+    // What the last check found: the signs on the pictures follow it.
+    const std::vector<saves::Finding>& findings() const { return m_findings; }
+
     // Reads the save again from the disk, keeping the page in view, when it
     // changed there; says so.
     void reload();
@@ -103,9 +112,12 @@ private:
     void showSheet();
     void showDescription();
     void showPageBar();
+    // Shows the item a report's line names, selected.
+    void selectSlot(const QString& slot);
     void usePictureSource();
     void dropped(const saveview::Drop& drop, const QString& source);
-    // The sheet of the save as it is now, its items tinted as the game would.
+    // The sheet of the save as it is now, its items tinted as the game would
+    // and signed with what a check finds.
     void newSheet();
     // Watches the file afresh: the watch follows what the path named when it
     // began, and a change puts a new file under the name.
@@ -159,6 +171,9 @@ private:
     QLabel* m_unplaced = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_put = nullptr;
+    QPushButton* m_check = nullptr;
+    QWidget* m_checkReport = nullptr;
+    std::vector<saves::Finding> m_findings;
     QLabel* m_editorItem = nullptr;
     bool m_waitsToPut = false;
     QString m_backup; // made by this window's first change to the save as read

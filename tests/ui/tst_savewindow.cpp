@@ -26,9 +26,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QMimeData>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QtEndian>
 
 #include <list>
 
@@ -600,6 +602,40 @@ private slots:
         heroWindow->close();
         QTRY_VERIFY(!red(stashWindow, "stash/1"));
         QCOMPARE(stashWindow->findChild<QLabel*>("HeroLine")->text(), QStringLiteral("Stash"));
+    }
+
+    // Check Save lists what the check found, and a click on a line selects
+    // its item; the pictures of edited items and of items the game would
+    // clear carry a sign from the start.
+    void checkSaveReportsAndSigns()
+    {
+        m_env->forgetSettings();
+        WindowFixture w;
+        QCOMPARE(w.start(), app::StartResult::Shown);
+        scene::Hero hero;
+        hero.port = true;
+        qToLittleEndian(qint32(99), hero.body[4].data() + 208);   // the long sword's maximum damage
+        hero.inventory[1].record[333] = char(80);                 // a power only Hellfire has
+        QVERIFY(hero.writeTo(w.path("single_0.sv")));
+        ui::SaveWindow* window = w.window->saveWindows()->open(w.path("single_0.sv"));
+        QVERIFY(window);
+        const auto sign = [&](const char* slot) { return window->sheet().item(window->sheet().itemNamed(QLatin1String(slot))).sign; };
+        QCOMPARE(sign("body/left-hand"), saveview::Sign::Edited);
+        QCOMPARE(sign("inventory/1"), saveview::Sign::Cleared);
+        QCOMPARE(sign("body/head"), saveview::Sign::None);
+
+        window->findChild<QPushButton*>("CheckSave")->click();
+        QWidget* report = window->checkReport();
+        QVERIFY(report && report->isVisible());
+        auto* findings = report->findChild<QListWidget*>("Findings");
+        QCOMPARE(findings->count(), 2);
+        QVERIFY(findings->item(0)->text().startsWith("body/left-hand: edited: Max Damage"));
+        QVERIFY(findings->item(1)->text().startsWith("inventory/1: cleared: "));
+        QVERIFY(report->findChild<QLabel*>("CheckSummary")->text().contains("2 findings"));
+        QTest::mouseClick(findings->viewport(), Qt::LeftButton, {}, findings->visualItemRect(findings->item(1)).center());
+        QCOMPARE(window->sheetView()->selectedItem(), window->sheet().itemNamed("inventory/1"));
+        QTest::mouseClick(findings->viewport(), Qt::LeftButton, {}, findings->visualItemRect(findings->item(0)).center());
+        QCOMPARE(window->sheetView()->selectedItem(), window->sheet().itemNamed("body/left-hand"));
     }
 
     // The editor's name of an item from the save follows it: put from the
