@@ -110,7 +110,15 @@ class Checker {
 public:
     Checker(SaveCheck& report, const CheckOptions& options) : m_report(report), m_options(options) {}
 
-    void add(const QString& slot, const QString& kind, const QString& text) { m_report.findings.push_back({slot, kind, text}); }
+    void add(const QString& slot, const QString& kind, QString text)
+    {
+        // A finding is one line, whatever a stranger wrote into an item's
+        // name: its control characters show as the replacement character.
+        for (QChar& c : text)
+            if (c.category() == QChar::Other_Control)
+                c = QChar::ReplacementCharacter;
+        m_report.findings.push_back({slot, kind, std::move(text)});
+    }
 
     // Every inner file the games decode with the save's password: the level
     // files a single-player save keeps.

@@ -182,6 +182,21 @@ private slots:
         QVERIFY2(report.findings[0].text.contains("this item has 99"), qPrintable(report.findings[0].text));
     }
 
+    // A stranger's line break in a name does not break the finding's line.
+    void findingsStayOneLine()
+    {
+        QTemporaryDir dir;
+        scene::Hero hero;
+        hero.port = true;
+        hero.body[4].replace(125, 12, "Long\nSword\r\0", 12); // the identified name
+        QVERIFY(writeHero(dir.filePath("single_0.sv"), hero, false, Damage{}));
+        const auto checked = checkSave(dir.filePath("single_0.sv"));
+        const auto& findings = std::get<SaveCheck>(checked).findings;
+        QCOMPARE(findings.size(), std::size_t(1));
+        QCOMPARE(findings[0].kind, finding::Edited);
+        QVERIFY2(findings[0].text.contains(QStringLiteral("Long\uFFFDSword\uFFFD")), qPrintable(findings[0].text));
+    }
+
     // The archive the games would wipe, an inner file that does not decode,
     // and what cannot be read at all.
     void archiveAndUnreadable()
