@@ -23,6 +23,7 @@ namespace {
 
 constexpr int BusyMilliseconds = 30000;
 constexpr vault::ItemSource SaveItemsSource{"library_items", "library_text"};
+constexpr vault::ItemSource VaultItemsSource{"items", "items_text"};
 
 sql::Value pathText(const QString& path)
 {
@@ -370,9 +371,64 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
     const auto kept = m_vault->search(query);
     if (const QString* why = std::get_if<QString>(&kept))
         return *why;
-    for (const vault::StoredItem& stored : std::get<std::vector<vault::StoredItem>>(kept))
-        found.push_back({LibraryItem::Source::Vault, stored, QStringLiteral("vault:%1").arg(stored.id)});
+    const auto& stored = std::get<std::vector<vault::StoredItem>>(kept);
+    QHash<qint64, QByteArray> vaultRecords;
+    if (records && !stored.empty()) {
+        // The vault's records from the same file, in one pass.
+        auto all = m_db->prepare("SELECT id, record FROM items");
+        if (const QString* why = std::get_if<QString>(&all))
+            return *why;
+        sql::Statement& r = std::get<sql::Statement>(all);
+        while (r.step().value_or(false))
+            vaultRecords.insert(r.integer(0), r.blob(1));
+    }
+    for (const vault::StoredItem& item : stored) {
+        LibraryItem kept{LibraryItem::Source::Vault, item, QStringLiteral("vault:%1").arg(item.id)};
+        if (records)
+            kept.item.record = vaultRecords.value(item.id);
+        found.push_back(std::move(kept));
+    }
     return found;
+}
+
+std::optional<QString> Library::adopt(const QString& path)
+{
+    auto prepared = m_db->prepare("INSERT OR IGNORE INTO temp.library_seen (file) SELECT id FROM library_files WHERE path = ?");
+    if (const auto why = failed(prepared))
+        return why;
+    sql::Statement& s = std::get<sql::Statement>(prepared);
+    s.bind(1, pathText(path));
+    if (!s.step())
+        return m_db->error();
+    return std::nullopt;
+}
+
+std::variant<std::vector<qint64>, QString> Library::matchingKeys(const vault::SearchQuery& query) const
+{
+    std::vector<qint64> keys;
+    const vault::SqlCondition saves = vault::searchCondition(query, SaveItemsSource);
+    const vault::SqlCondition kept = vault::searchCondition(query, VaultItemsSource);
+    // The vault's items are read from the same file, on the cache's
+    // connection: one statement for both.
+    const QString statement = QStringLiteral("SELECT t.id FROM library_items AS t WHERE t.file IN (SELECT file FROM temp.library_seen) AND %1 "
+                                             "UNION ALL SELECT -t.id FROM items AS t WHERE %2")
+                                  .arg(saves.where, kept.where);
+    auto prepared = m_db->prepare(statement);
+    if (const QString* why = std::get_if<QString>(&prepared))
+        return *why;
+    sql::Statement& s = std::get<sql::Statement>(prepared);
+    std::vector<sql::Value> values = saves.values;
+    values.insert(values.end(), kept.values.begin(), kept.values.end());
+    s.bindAll(values);
+    for (;;) {
+        const auto row = s.step();
+        if (!row)
+            return m_db->error();
+        if (!*row)
+            break;
+        keys.push_back(s.integer(0));
+    }
+    return keys;
 }
 
 } // namespace vandrel::library

@@ -16,6 +16,9 @@ namespace vandrel::library {
 
 // One item the player owns: in a save the last scan saw, or in the vault.
 struct LibraryItem {
+    // What matchingKeys names this item by.
+    qint64 key() const { return source == Source::Save ? item.id : -item.id; }
+
     enum class Source { Save, Vault };
     Source source = Source::Save;
     // For a save's item: the cache's row as its id, the save, hero and slot
@@ -57,9 +60,17 @@ public:
     // changed, on several threads, and forgets those that are gone.
     ScanReport scan(const std::vector<LibraryFolder>& folders, const Progress& progress = {});
 
+    // Lists the save as the last scan would have, once another connection
+    // (a scan on another thread) has read it into the cache.
+    std::optional<QString> adopt(const QString& path);
+
     // The items of the saves the last scan saw, then the vault's, that
-    // match; save items with their records when asked.
+    // match; with their records when asked.
     std::variant<std::vector<LibraryItem>, QString> search(const vault::SearchQuery& query, bool records = false) const;
+
+    // The same search, only which items match: a save's item by its id in
+    // the cache, a vault's by its id negated.  Fast enough for every keystroke.
+    std::variant<std::vector<qint64>, QString> matchingKeys(const vault::SearchQuery& query) const;
 
     const vault::Vault& vault() const { return *m_vault; }
     vault::Vault& vault() { return *m_vault; }

@@ -4,6 +4,7 @@
 #include "library/Grail.h"
 #include "library/Library.h"
 #include "library/LibraryFolders.h"
+#include "library/LiveFilter.h"
 #include "support/RecordBuilder.h"
 #include "support/SinglePlayerSave.h"
 
@@ -229,6 +230,24 @@ private slots:
         QCOMPARE(wheres(everything(library, "unique")), QStringList{"vault:1"});
         QCOMPARE(everything(library, "hero:');DROP_TABLE_library_items;%").size(), std::size_t(0));
         QCOMPARE(everything(library).size(), std::size_t(7));
+
+        // As the player types: each text filters the items read once; a
+        // malformed one says why and leaves the list as it was.
+        LiveFilter live(library);
+        QCOMPARE(live.reload(), std::nullopt);
+        QCOMPARE(live.shown().size(), std::size_t(7));
+        struct Typed {
+            const char* text;
+            std::vector<int> shown;
+            bool malformed;
+        };
+        for (const Typed& typed : {Typed{"potion", {2, 5}, false}, Typed{"potion life>", {2, 5}, true}, Typed{"potion lif", {}, false},
+                                   Typed{"cleaver", {6}, false}, Typed{"-unique -bow", {0, 1, 2, 3, 5}, false}}) {
+            const auto why = live.setSearch(QLatin1String(typed.text));
+            QCOMPARE(why.has_value(), typed.malformed);
+            QCOMPARE(live.shown(), typed.shown);
+        }
+        QCOMPARE(live.items()[6].where, QStringLiteral("vault:1"));
     }
 
     // The grail: every unique of the game, found where the player has it,
