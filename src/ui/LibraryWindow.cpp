@@ -80,12 +80,6 @@ private:
     std::function<void(const QString&, const QString&)> m_dropped;
 };
 
-// The list as the rows the sort shows, each the model's row it stands for.
-class SortedItems : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-};
-
 } // namespace
 
 LibraryWindow::LibraryWindow(Editor& ed, app::GamePictures& pictures, SaveWindows* saveWindows, QWidget* parent)
@@ -118,7 +112,7 @@ LibraryWindow::LibraryWindow(Editor& ed, app::GamePictures& pictures, SaveWindow
     m_model = new LibraryModel(*m_live, [this](const library::LibraryItem& item) {
         return pictureOf(item.item.origin.hellfire, saves::cursorOf(item.item.record), GridBox);
     }, this);
-    m_sorted = new SortedItems(this);
+    m_sorted = new QSortFilterProxyModel(this);
     m_sorted->setSourceModel(m_model);
     m_sorted->setSortRole(LibraryModel::SortRole);
     m_list->setModel(m_sorted);

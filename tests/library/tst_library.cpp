@@ -196,7 +196,6 @@ private slots:
 
         // The same size and a new time, or new bytes: read again.
         setMtime(folder + "/single_0.sv", 1000000);
-        hero.hellfire = false;
         QVERIFY(test::SinglePlayerSave::writeBytes(folder + "/single_1.sv", QByteArray(4000, 'y')));
         QVERIFY(QFile::remove(folder + "/single_2.sv"));
         readNow.clear();

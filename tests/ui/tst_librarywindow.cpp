@@ -18,10 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QSignalSpy>
 #include <QTableView>
-
-#include <list>
 
 using namespace vandrel;
 using namespace vandrel::test;
@@ -160,7 +157,6 @@ private slots:
         }
         QTRY_VERIFY(!slotsOf(save).contains("inventory/2"));
         QVERIFY(readAll(save) != before);
-        QVERIFY(!readAll(save).contains(bow.mid(60, 40)) || !slotsOf(save).contains("inventory/2"));
         auto kept = vaultItems(app::vaultPathInUse());
         QCOMPARE(kept.size(), std::size_t(1));
         QCOMPARE(kept[0].facts.base, QStringLiteral("Short Bow"));
