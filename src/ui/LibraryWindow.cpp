@@ -6,7 +6,10 @@
 #include "app/SavedItem.h"
 #include "app/VaultItem.h"
 #include "gamedata/GameData.h"
+#include "describe/Describe.h"
+#include "describe/RecordMembers.h"
 #include "saves/SaveContents.h"
+#include "ui/ItemBoxView.h"
 #include "ui/LibraryModel.h"
 #include "ui/Pictures.h"
 #include "ui/SaveWindow.h"
@@ -17,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -246,7 +250,37 @@ void LibraryWindow::build()
                 openInEditor(m_model->itemAt(m_sorted->mapToSource(index).row()));
         });
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) { showMenu(view->viewport()->mapToGlobal(at)); });
+        view->viewport()->installEventFilter(this);
     }
+    m_hover = new QWidget(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_hover->setObjectName(QStringLiteral("LibraryItemBox"));
+    m_hoverBoxes = new ItemBoxView(false, m_hover);
+    auto* fit = new QVBoxLayout(m_hover);
+    fit->setContentsMargins(0, 0, 0, 0);
+    fit->addWidget(m_hoverBoxes);
+    fit->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool ours = m_model && (watched == m_list->viewport() || watched == m_grid->viewport());
+    if (ours && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto item = itemAtView(help->globalPos());
+        const auto members = item ? describe::membersFromRecord(item->item.record) : std::nullopt;
+        if (!members) {
+            m_hover->hide();
+            return true;
+        }
+        m_hoverBoxes->setDescription(describe::describeItem(*members, item->item.origin.hellfire ? Game::Hellfire : Game::Diablo));
+        m_hover->adjustSize();
+        m_hover->move(help->globalPos() + QPoint(16, 16));
+        m_hover->show();
+        return true;
+    }
+    if (ours && (event->type() == QEvent::Leave || event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
+        m_hover->hide();
+    return QWidget::eventFilter(watched, event);
 }
 
 QPixmap LibraryWindow::pictureOf(bool hellfire, int graphic, QSize box)

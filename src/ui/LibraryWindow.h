@@ -33,6 +33,7 @@ class QToolButton;
 
 namespace vandrel::ui {
 
+class ItemBoxView;
 class LibraryModel;
 class SaveWindow;
 class SaveWindows;
@@ -68,6 +69,10 @@ public:
     void putIntoSave(const library::LibraryItem& item, const QString& savePath, std::optional<saves::Place> place);
     void deleteFromVault(const library::LibraryItem& item);
     void saveToItemFile(const library::LibraryItem& item);
+
+protected:
+    // The game's own description of the item under the mouse, as the game draws it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The first scan, or a rescan, is over.
@@ -112,6 +117,8 @@ private:
     QLabel* m_grailCount = nullptr;
     QLabel* m_grailWhere = nullptr;
     QLabel* m_status = nullptr;
+    QWidget* m_hover = nullptr;
+    ItemBoxView* m_hoverBoxes = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer m_reloadSoon;
 

@@ -15,6 +15,7 @@
 #include "vault/Vault.h"
 
 #include <QDragEnterEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -133,6 +134,12 @@ private slots:
         library->listView()->sortByColumn(ui::LibraryModel::Name, Qt::AscendingOrder);
         QCOMPARE(library->listView()->model()->index(0, 0).data().toString(), QStringLiteral("500 gold pieces"));
         QVERIFY(library->listView()->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith("500 gold pieces"));
+        QTableView* list = library->listView();
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &hover);
+        auto* box = library->findChild<QWidget*>("LibraryItemBox");
+        QVERIFY(box && box->isVisible());
     }
 
     // Out of the save into the vault by dragging, after one question, and
