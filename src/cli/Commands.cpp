@@ -12,6 +12,7 @@
 #include "cli/ItemSave.h"
 #include "cli/PictureCommand.h"
 #include "cli/SaveCommands.h"
+#include "cli/LibraryCommands.h"
 #include "cli/VaultCommands.h"
 #include "cli/Voice.h"
 #include "files/NativeNames.h"
@@ -42,6 +43,8 @@ const char Usage[] =
     "       vandrel-item vault extract [--vault FILE] [--yes] [--strict] ID -o OUT\n"
     "       vandrel-item vault put [--vault FILE] [--to PLACE] [--force] [--yes] [--json] ID SAVE\n"
     "       vandrel-item vault remove [--vault FILE] ID\n"
+    "       vandrel-item library [--folder DIR]... [--vault FILE] [--json] [QUERY...]\n"
+    "       vandrel-item grail [--game diablo|hellfire] [--folder DIR]... [--vault FILE] [--json]\n"
     "       vandrel-item regenerate [--game G] [--rules R] [--shareware] [--multiplayer] PACKED -o OUT\n"
     "       vandrel-item verify [--game G] [--rules R] [--json] ITEM...\n"
     "       vandrel-item generate --game G [--rules R] --source S --level L --base NAME [--prefix NAME]\n"
@@ -68,6 +71,10 @@ const char Usage[] =
     "            --vault FILE): add item files or SAVE:SLOT items (--take takes them\n"
     "            out of the save), list and search them (see vandrel-item vault for\n"
     "            QUERY), write one to an item file, move one into a save, remove one\n"
+    "  library   every item of every hero, stash and the vault that matches QUERY,\n"
+    "            with where it is (the port's save folders, the game data folder,\n"
+    "            those added in the settings and each --folder DIR; read only)\n"
+    "  grail     every unique item of the game, found (with where) or missing\n"
     "  regenerate  write the item the game rebuilds from a packed item (38 hex digits)\n"
     "  verify    tell whether the game makes exactly this item from its own seed\n"
     "  generate  search the seeds for an item the game makes as wished (S: dungeon,\n"
@@ -411,6 +418,11 @@ int run(const QStringList& arguments, const QString& programDir)
         return uncodeCommand(arguments.mid(1), programDir);
     if (command == QLatin1String("save")) {
         const int status = runSave(arguments.mid(1), programDir);
+        std::fflush(stdout);
+        return status;
+    }
+    if (command == QLatin1String("library") || command == QLatin1String("grail")) {
+        const int status = command == QLatin1String("library") ? runLibrary(arguments.mid(1)) : runGrail(arguments.mid(1));
         std::fflush(stdout);
         return status;
     }

@@ -583,6 +583,11 @@ int remove(const Options& o)
 
 } // namespace
 
+QJsonObject vaultItemJson(const vault::StoredItem& item)
+{
+    return listedJson(item, item.move ? vault::stillInSave(*item.move) : std::nullopt);
+}
+
 int runVault(const QStringList& arguments, const QString& programDir)
 {
     const QString verb = arguments.value(0);

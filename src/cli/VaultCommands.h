@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
+
+namespace vandrel::vault {
+struct StoredItem;
+}
 
 namespace vandrel::cli {
 
@@ -14,5 +19,9 @@ namespace vandrel::cli {
 // vault could not be read or written, 2 a wrong command line or search, or a
 // refused change, 3 declined at the Diablo range warning.
 int runVault(const QStringList& arguments, const QString& programDir);
+
+// The object vault list prints for one of the vault's items, in one place
+// for every command that lists vault items.
+QJsonObject vaultItemJson(const vault::StoredItem& item);
 
 } // namespace vandrel::cli

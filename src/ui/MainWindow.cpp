@@ -5,6 +5,7 @@
 #include "ui/Bindings.h"
 #include "ui/EditorItem.h"
 #include "ui/GameDataMenu.h"
+#include "ui/LibraryWindow.h"
 #include "ui/NewGameItemDialog.h"
 #include "ui/ItemDescription.h"
 #include "ui/PickList.h"
@@ -81,6 +82,12 @@ frmMain::frmMain(const QString& programDir)
         QMetaObject::invokeMethod(m_saveWindows, [this, path, toPut] { m_saveWindows->open(path, toPut); }, Qt::QueuedConnection);
     };
     new EditorItemDrag(controlWidget(QStringLiteral("GraphicImage")), ed);
+    if (auto* view = menuBar()->findChild<QMenu*>(QStringLiteral("View"))) {
+        QAction* library = view->addAction(tr("&Library"));
+        library->setObjectName(QStringLiteral("Library"));
+        library->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+        connect(library, &QAction::triggered, this, &frmMain::showLibrary);
+    }
     // Options sits just before Help.
     QMenu* options = makeGameDataMenu(this, m_pictures, [this] {
         m_pictures.pending = false;
@@ -93,6 +100,21 @@ frmMain::frmMain(const QString& programDir)
     // previews replace them.
     ed.f.GraphicImage.setPicture(toPicture(designItemPicture()));
     ed.f.SpellGraphic.setPicture(toPicture(designSpellPicture()));
+}
+
+LibraryWindow* frmMain::showLibrary()
+{
+    if (!m_library)
+        m_library = new LibraryWindow(*m_ed, m_pictures, m_saveWindows, this);
+    m_library->show();
+    m_library->raise();
+    m_library->activateWindow();
+    return m_library;
+}
+
+LibraryWindow* frmMain::libraryWindow() const
+{
+    return m_library;
 }
 
 frmMain::~frmMain()

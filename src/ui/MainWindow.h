@@ -23,6 +23,7 @@ class QFrame;
 namespace vandrel::ui {
 
 class ItemDescription;
+class LibraryWindow;
 class SaveWindows;
 class TabbedPanel;
 
@@ -43,6 +44,9 @@ public:
     frmAbout* aboutBox() const { return m_about; }
     ItemDescription* itemDescription() const { return m_description; }
     SaveWindows* saveWindows() const { return m_saveWindows; }
+    // View > Library: the library's window, made when first shown.
+    LibraryWindow* showLibrary();
+    LibraryWindow* libraryWindow() const;
     void centreOnScreen();
 
     app::GamePictures& gamePictures() { return m_pictures; }
@@ -78,6 +82,7 @@ private:
     QPointer<frmAbout> m_about;
     ItemDescription* m_description = nullptr;
     SaveWindows* m_saveWindows = nullptr;
+    QPointer<LibraryWindow> m_library;
     bool m_unloaded = false;
     // What the status line says: why the game's pictures are not shown, and
     // a remark on the file just read.

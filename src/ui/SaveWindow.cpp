@@ -42,6 +42,8 @@ namespace {
 
 constexpr char SaveItemMimeType[] = "application/x-vandrel-save-item";
 const QString FromEditor = QStringLiteral("editor");
+constexpr char LibraryItemMimeType[] = "application/x-vandrel-library-item";
+const QString FromLibrary = QStringLiteral("library:");
 
 QString titleOf(const SaveSheet& sheet, const QString& path)
 {
@@ -350,6 +352,22 @@ void SaveWindow::build()
         [this](const QMimeData* data) -> std::optional<SaveSheetView::DragInfo> {
             if (carriesEditorItem(data))
                 return editorItemDrag();
+            if (data && data->hasFormat(QString::fromLatin1(LibraryItemMimeType))) {
+                // "key\ngame\nrecord in hex": the record is this save's to take or refuse.
+                const QList<QByteArray> what = data->data(QString::fromLatin1(LibraryItemMimeType)).split('\n');
+                if (what.size() != 3)
+                    return std::nullopt;
+                // From any program that drags: only a whole record is looked at.
+                const QByteArray record = QByteArray::fromHex(what[2]);
+                if (record.size() != (what[1] == "hellfire" ? 372 : 368))
+                    return std::nullopt;
+                const auto size = saves::footprintOf(record, m_save.hellfire()).value_or(Footprint{0, 0});
+                saveview::WhyNot why = whyNotFor(record, -1);
+                if ((what[1] == "hellfire") != m_save.hellfire())
+                    why = [text = tr("an item of the other game: open it in the editor and put it from there")](
+                              const saveview::Spot&, bool) -> std::optional<QString> { return text; };
+                return SaveSheetView::DragInfo{{size, -1}, why, FromLibrary + QString::fromLatin1(what[0])};
+            }
             if (!data || !data->hasFormat(QString::fromLatin1(SaveItemMimeType)))
                 return std::nullopt;
             const QStringList what = QString::fromUtf8(data->data(QString::fromLatin1(SaveItemMimeType))).split(QLatin1Char('\n'));
@@ -637,6 +655,14 @@ std::optional<QByteArray> SaveWindow::editorItem(const std::optional<app::Source
     return item.record;
 }
 
+QMimeData* SaveWindow::libraryItemMime(qint64 key, bool hellfire, const QByteArray& record)
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(LibraryItemMimeType),
+                  QByteArray::number(key) + '\n' + (hellfire ? "hellfire" : "diablo") + '\n' + record.toHex());
+    return data;
+}
+
 void SaveWindow::putEditorItem()
 {
     put(std::nullopt);
@@ -725,6 +751,10 @@ void SaveWindow::dropped(const Drop& drop, const QString& source)
         }
         if (const auto record = editorItem())
             putRecord(*record, to, replace);
+        return;
+    }
+    if (source.startsWith(FromLibrary)) {
+        emit libraryItemDropped(source.mid(FromLibrary.size()).toLongLong(), to);
         return;
     }
     const auto from = saves::parseSlot(source);

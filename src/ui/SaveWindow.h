@@ -98,10 +98,17 @@ public:
     // The data a drag of one of this window's items carries.
     QMimeData* itemMime(int item) const;
 
+    // What a drag of an item of the library carries: its key there, its game
+    // and its record, which this window needs to show where it would go.
+    static QMimeData* libraryItemMime(qint64 key, bool hellfire, const QByteArray& record);
+
 signals:
     // The save was read again or changed: the sheet shows it as it is now.
     void sheetChanged();
     void activated();
+    // An item of the library was dropped here: the library moves it, and
+    // the window reads the save again.
+    void libraryItemDropped(qint64 key, const saves::Place& to);
 
 protected:
     bool event(QEvent* event) override;

@@ -28,6 +28,8 @@ void SaveWindows::adopt(SaveWindow* window)
     m_windows << window;
     connect(this, &SaveWindows::editorItemChanged, window, &SaveWindow::editorItemChanged);
     connect(window, &SaveWindow::sheetChanged, this, &SaveWindows::linkStashes);
+    connect(window, &SaveWindow::libraryItemDropped, this,
+            [this, window](qint64 key, const saves::Place& to) { emit libraryItemDropped(window, key, to); });
     connect(window, &SaveWindow::activated, this, [this, window] {
         // The hero played last is the one in front last.
         m_windows.removeAll(window);

@@ -2,6 +2,7 @@
 
 #include "app/GamePictures.h"
 #include "form/Editor.h"
+#include "saves/SaveEditor.h"
 
 #include <QList>
 #include <QObject>
@@ -30,6 +31,8 @@ public:
 signals:
     // The editor's item, or its name, changed.
     void editorItemChanged();
+    // An item of the library was dropped on one of the windows.
+    void libraryItemDropped(SaveWindow* window, qint64 key, const saves::Place& to);
 
 private:
     // Each stash is drawn against the hero of the matching save open last:

@@ -70,6 +70,59 @@ CREATE TRIGGER moves_gone AFTER DELETE ON items BEGIN
   DELETE FROM moves WHERE item = old.id;
 END;
 )sql"},
+    // Version 3: what the library read of the player's saves, so that a save
+    // that has not changed is not read again.  A file is known by its stamp;
+    // a save that could not be read keeps its one-line reason instead of
+    // items.  The items carry the same search columns as the vault's.
+    {3, R"sql(
+CREATE TABLE library_files (
+  id INTEGER PRIMARY KEY,
+  path TEXT NOT NULL UNIQUE,
+  device INTEGER NOT NULL,
+  inode INTEGER NOT NULL,
+  size INTEGER NOT NULL,
+  mtime INTEGER NOT NULL,
+  error TEXT,
+  hero TEXT
+);
+CREATE TABLE library_items (
+  id INTEGER PRIMARY KEY,
+  file INTEGER NOT NULL,
+  record BLOB NOT NULL,
+  hellfire INTEGER NOT NULL,
+  packed BLOB,
+  shareware INTEGER NOT NULL,
+  multiplayer INTEGER NOT NULL,
+  from_file TEXT NOT NULL,
+  from_hero TEXT,
+  from_slot TEXT,
+  name TEXT NOT NULL,
+  stored_name TEXT NOT NULL,
+  identified_name TEXT NOT NULL,
+  base TEXT NOT NULL,
+  quality INTEGER NOT NULL,
+  prefix TEXT NOT NULL,
+  suffix TEXT NOT NULL,
+  unique_name TEXT NOT NULL,
+  identified INTEGER NOT NULL,
+  genuine INTEGER,
+  str INTEGER NOT NULL, mag INTEGER NOT NULL, dex INTEGER NOT NULL, vit INTEGER NOT NULL,
+  tohit INTEGER NOT NULL, dam INTEGER NOT NULL, ac INTEGER NOT NULL,
+  fire INTEGER NOT NULL, lightning INTEGER NOT NULL, magic INTEGER NOT NULL,
+  life INTEGER NOT NULL, mana INTEGER NOT NULL, mindam INTEGER NOT NULL, maxdam INTEGER NOT NULL,
+  reqstr INTEGER NOT NULL, reqmag INTEGER NOT NULL, reqdex INTEGER NOT NULL,
+  dur INTEGER NOT NULL, maxdur INTEGER NOT NULL, charges INTEGER NOT NULL,
+  value INTEGER NOT NULL, level INTEGER NOT NULL
+);
+CREATE INDEX library_items_file ON library_items (file);
+CREATE VIRTUAL TABLE library_text USING fts5(names, lines, tokenize = 'unicode61 remove_diacritics 2');
+CREATE TRIGGER library_items_gone AFTER DELETE ON library_items BEGIN
+  DELETE FROM library_text WHERE rowid = old.id;
+END;
+CREATE TRIGGER library_files_gone AFTER DELETE ON library_files BEGIN
+  DELETE FROM library_items WHERE file = old.id;
+END;
+)sql"},
 };
 
 std::optional<QString> inTransaction(const sql::Connection& db, const QByteArray& sql)

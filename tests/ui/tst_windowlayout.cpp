@@ -438,9 +438,11 @@ private slots:
         }
 
         const QList<QAction*> view = top[2]->menu()->actions();
-        QCOMPARE(view.size(), 1);
+        QCOMPARE(view.size(), 2);
         QCOMPARE(view[0]->text(), QString("Item &Description"));
         QCOMPARE(view[0]->shortcut(), QKeySequence("Ctrl+D"));
+        QCOMPARE(view[1]->text(), QString("&Library"));
+        QCOMPARE(view[1]->shortcut(), QKeySequence("Ctrl+L"));
 
         const QList<QAction*> help = top.last()->menu()->actions();
         QCOMPARE(help.size(), 1);

@@ -103,7 +103,7 @@ private slots:
         QTest::newRow("empty") << "empty" << "not a vault: the file is empty";
         QTest::newRow("text") << "text" << "not a vault: not an SQLite database";
         QTest::newRow("another program's database") << "foreign" << "not a vault: an SQLite database of another program";
-        QTest::newRow("newer") << "newer" << "a vault of a newer Vandrel (version 3; this one knows up to 2); left as it is";
+        QTest::newRow("newer") << "newer" << QStringLiteral("a vault of a newer Vandrel (version %1; this one knows up to %2); left as it is").arg(CurrentSchemaVersion + 1).arg(CurrentSchemaVersion);
         QTest::newRow("damaged") << "damaged" << "the vault is damaged";
         QTest::newRow("a folder") << "folder" << "a folder, not a vault";
     }
@@ -122,7 +122,7 @@ private slots:
             {
                 Vault v = opened(path);
             }
-            raw(path).execute("PRAGMA user_version = 3");
+            raw(path).execute(QByteArray("PRAGMA user_version = " + QByteArray::number(CurrentSchemaVersion + 1)).constData());
         } else if (kind == "damaged") {
             {
                 Vault v = opened(path);

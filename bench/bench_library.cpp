@@ -1,0 +1,254 @@
+// The library over 50 saves of the port's real size: the first scan (every
+// save read, its items worked out and kept) against the floor of reading
+// and decoding the saves' `game` files alone; a second scan with nothing
+// changed; and one keystroke of the live search over 10,000 items.
+
+#include "generate/Regenerate.h"
+#include "generate/Tables.h"
+#include "library/Library.h"
+#include "library/LiveFilter.h"
+#include "saves/SaveCodec.h"
+#include "saves/SavedGame.h"
+#include "support/SinglePlayerSave.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vandrel;
+
+constexpr int Saves = 50;
+constexpr int LiveItems = 10000;
+
+// Items as the game makes them from monsters, of every base item that drops.
+std::vector<QByteArray> madeItems(int count, std::uint32_t first)
+{
+    const generate::Rules rules(Game::Diablo, generate::Engine::Port);
+    const generate::Tables& tables = generate::tablesFor(rules);
+    std::vector<int> bases;
+    for (std::size_t i = 1; i < tables.bases.size(); ++i)
+        if (tables.bases[i].drop != generate::DropRate::Never)
+            bases.push_back(int(i));
+    std::vector<QByteArray> records;
+    for (std::uint32_t seed = first; int(records.size()) < count; ++seed) {
+        generate::PackedItem packed;
+        packed.seed = seed * 2654435761u;
+        packed.createInfo = std::uint16_t(1 + seed % 50);
+        packed.baseIndex = std::uint16_t(bases[seed % bases.size()]);
+        packed.identifiedAndQuality = 1;
+        const generate::Regenerated made = generate::regenerate(packed, rules);
+        if (made.outcome != generate::Outcome::Made)
+            continue;
+        const std::vector<std::uint8_t> bytes = generate::encodeRecord(made.item, Game::Diablo);
+        records.emplace_back(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
+    return records;
+}
+
+// A hero late in the game: every body slot worn, 25 items in the pack, a
+// full belt, and eight levels' files, about 450 KB as the port writes it.
+QByteArray heroSave(int n)
+{
+    const std::vector<QByteArray> items = madeItems(40, std::uint32_t(1 + 40 * n));
+    test::GameFileBuilder game("RETL");
+    game.hero("Aldric").gold(5000);
+    std::size_t k = 0;
+    for (int i = 0; i < 7; ++i)
+        game.body(i, items[k++]);
+    for (int j = 0; j < 25; ++j)
+        game.inventory(j, items[k++]);
+    game.inventoryCount(25);
+    for (int b = 0; b < 8; ++b)
+        game.belt(b, items[k++]);
+    test::SinglePlayerSave s;
+    auto encoded = [](const QByteArray& plain) { return saves::encodeInnerFile(plain, saves::SinglePlayerPassword); };
+    std::vector<test::LayoutFile> files{{"hero", encoded(s.hero())}, {"game", encoded(game.bytes())}};
+    QByteArray level(45600, '\0');
+    for (int i = 0; i < level.size(); ++i)
+        level[i] = char((i * 7919 + n) >> 5);
+    for (int l = 0; l < 8; ++l)
+        files.push_back({"perml0" + std::to_string(l), encoded(level), false});
+    return test::gameLayoutArchive(files);
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString saves = dir.filePath("saves");
+    std::vector<library::LibraryFolder> folders{{saves, library::FolderKind::Given, true}};
+    qint64 bytes = 0;
+
+    Fixture()
+    {
+        QDir().mkpath(saves);
+        for (int n = 0; n < Saves; ++n) {
+            const QByteArray save = heroSave(n);
+            bytes += save.size();
+            test::SinglePlayerSave::writeBytes(QStringLiteral("%1/single_%2.sv").arg(saves).arg(n), save);
+        }
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+library::Library opened(const QString& path)
+{
+    auto l = library::Library::open(path);
+    if (const QString* why = std::get_if<QString>(&l))
+        qFatal("%s", qPrintable(*why));
+    return std::get<library::Library>(std::move(l));
+}
+
+void removeVault(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// From nothing: the cache made, every save read on the reading threads,
+// each item's search columns worked out and kept.
+void LibraryFirstScan(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString path = f.dir.filePath("first.sqlite");
+    int items = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeVault(path);
+        state.ResumeTiming();
+        library::Library library = opened(path);
+        const library::ScanReport report = library.scan(f.folders);
+        if (report.read != Saves || !report.unreadable.empty())
+            state.SkipWithError("not every save was read");
+        state.PauseTiming();
+        items = int(std::get<std::vector<library::LibraryItem>>(library.search({})).size());
+        state.ResumeTiming();
+    }
+    state.counters["items"] = items;
+    state.counters["bytes_per_save"] = double(f.bytes / Saves);
+}
+BENCHMARK(LibraryFirstScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same with the vault made already, as when the player has one: only
+// the cache is empty.
+void LibraryFirstScanVaultMade(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString path = f.dir.filePath("made.sqlite");
+    removeVault(path);
+    opened(path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto c = vault::sql::Connection::open(path, vault::sql::Connection::Mode::ReadWrite);
+            std::get<vault::sql::Connection>(c).execute("DELETE FROM library_files");
+        }
+        state.ResumeTiming();
+        library::Library library = opened(path);
+        if (library.scan(f.folders).read != Saves)
+            state.SkipWithError("not every save was read");
+    }
+}
+BENCHMARK(LibraryFirstScanVaultMade)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The floor: each save's archive opened and its `game` file read and
+// decoded, one save after the other, as the least that listing its items
+// can cost.
+void LibraryScanFloor(benchmark::State& state)
+{
+    const QStringList paths = QDir(fixture().saves).entryList(QDir::Files);
+    for (auto _ : state) {
+        for (const QString& name : paths) {
+            auto inner = saves::openInnerFiles(fixture().saves + u'/' + name);
+            auto& files = *std::get<std::unique_ptr<saves::InnerFiles>>(inner);
+            const auto game = files.read("game");
+            auto plain = saves::decodeInnerFile(std::get<QByteArray>(game), saves::SinglePlayerPassword);
+            benchmark::DoNotOptimize(plain);
+        }
+    }
+}
+BENCHMARK(LibraryScanFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Nothing changed since the last scan: the library opened, every save
+// looked at and found as it was.
+void LibraryRescan(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString path = f.dir.filePath("again.sqlite");
+    removeVault(path);
+    opened(path).scan(f.folders);
+    for (auto _ : state) {
+        library::Library library = opened(path);
+        const library::ScanReport report = library.scan(f.folders);
+        if (report.read != 0 || report.saves != Saves)
+            state.SkipWithError("a save was read again");
+    }
+}
+BENCHMARK(LibraryRescan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 10,000 items: the 50 saves' 2,000 and 8,000 in the vault.
+struct LiveFixture {
+    QString path = fixture().dir.filePath("live.sqlite");
+    std::optional<library::Library> library;
+    std::optional<library::LiveFilter> live;
+
+    LiveFixture()
+    {
+        removeVault(path);
+        library.emplace(opened(path));
+        library->scan(fixture().folders);
+        std::vector<vault::NewItem> kept;
+        for (const QByteArray& record : madeItems(LiveItems - Saves * 40, 1000000)) {
+            vault::NewItem item;
+            item.record = record;
+            item.file = QStringLiteral("/home/player/items/kept.itm");
+            kept.push_back(item);
+        }
+        if (!std::holds_alternative<std::vector<qint64>>(library->vault().add(kept)))
+            qFatal("the vault took no items");
+        live.emplace(*library);
+        if (live->reload() || live->items().size() != std::size_t(LiveItems))
+            qFatal("the library does not hold %d items", LiveItems);
+    }
+};
+
+// One keystroke: the text as typed so far parsed, searched and the list of
+// shown items made anew.  /0 the last letter of "sword dam>=5" (a word and
+// a number), /1 a search box emptied (every item shown), /2 "plate".
+void LiveSearchKeystroke(benchmark::State& state)
+{
+    static LiveFixture f;
+    const QString texts[] = {QStringLiteral("sword dam>=5"), QString(), QStringLiteral("plate")};
+    const QString text = texts[state.range(0)];
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        if (const auto why = f.live->setSearch(text))
+            state.SkipWithError(qPrintable(*why));
+        shown = f.live->shown().size();
+    }
+    state.counters["shown"] = double(shown);
+}
+BENCHMARK(LiveSearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // None of the user's own folders or vault.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

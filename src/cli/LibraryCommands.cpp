@@ -1,0 +1,213 @@
+#include "cli/LibraryCommands.h"
+
+#include "cli/ExitStatus.h"
+#include "cli/VaultCommands.h"
+#include "cli/Voice.h"
+#include "library/Grail.h"
+#include "library/Library.h"
+#include "library/LibraryFolders.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace vandrel::cli {
+
+namespace {
+
+const char LibraryUsage[] =
+    "usage: vandrel-item library [--folder DIR]... [--vault FILE] [--json] [QUERY...]\n"
+    "       vandrel-item grail [--game diablo|hellfire] [--folder DIR]... [--vault FILE] [--json]\n"
+    "\n"
+    "  library  every item of every save and stash in the library's folders, and of\n"
+    "           the vault, that matches QUERY (as for vault list), with where it is:\n"
+    "           single_0.sv:inventory/3, stash.sv:stash/7, vault:12\n"
+    "  grail    every unique item of the game (diablo by default), found (with where)\n"
+    "           or missing, and last how many were found\n"
+    "  the folders: the port's ($XDG_DATA_HOME/diasurgical/devilution and its Flatpak\n"
+    "  folder), the game data folder and those added in the settings ([Library]\n"
+    "  Folders), and each --folder DIR; saves are only read, and what was read is kept\n"
+    "  in the vault's file, so a save that has not changed is not read again\n"
+    "  --vault  the vault to use (default: $XDG_DATA_HOME/Vandrel/vault.sqlite)\n"
+    "  --json   library: the objects of vault list, with \"where\"; grail: one object\n"
+    "           per unique item: name, base, found, where\n"
+    "  exit status: 0 done, 1 a save, a folder or the vault could not be read,\n"
+    "               2 a wrong command line or search\n";
+
+void out(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+void outJson(const QJsonObject& object)
+{
+    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+}
+
+int usage(const QString& problem)
+{
+    complain(problem);
+    std::fputs(LibraryUsage, stderr);
+    return ExitUsage;
+}
+
+struct Options {
+    QStringList folders;
+    QString vault;
+    QString game = QStringLiteral("diablo");
+    bool json = false;
+    QStringList operands;
+};
+
+std::optional<Options> parse(const QStringList& arguments, bool grail, int& status)
+{
+    Options o;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        auto value = [&](QString& into, const char* what) {
+            if (++i >= arguments.size() || arguments[i].isEmpty()) {
+                status = usage(QStringLiteral("%1 needs %2").arg(a, QLatin1String(what)));
+                return false;
+            }
+            into = arguments[i];
+            return true;
+        };
+        QString folder;
+        if (a == QLatin1String("--folder")) {
+            if (!value(folder, "a folder"))
+                return std::nullopt;
+            o.folders << folder;
+        } else if (a == QLatin1String("--vault")) {
+            if (!value(o.vault, "a file"))
+                return std::nullopt;
+        } else if (a == QLatin1String("--game") && grail) {
+            if (!value(o.game, "diablo or hellfire"))
+                return std::nullopt;
+            if (o.game != QLatin1String("diablo") && o.game != QLatin1String("hellfire")) {
+                status = usage(QStringLiteral("--game is diablo or hellfire, not %1").arg(o.game));
+                return std::nullopt;
+            }
+        } else if (a == QLatin1String("--json")) {
+            o.json = true;
+        } else if (a == QLatin1String("--") && !grail) {
+            o.operands += arguments.mid(i + 1);
+            break;
+        } else if (a.startsWith(QLatin1String("--")) || grail) {
+            status = usage(grail && !a.startsWith(QLatin1Char('-')) ? QStringLiteral("grail takes no %1").arg(a)
+                                                                      : QStringLiteral("unknown option %1").arg(a));
+            return std::nullopt;
+        } else {
+            o.operands << a; // -word excludes a word
+        }
+    }
+    if (o.vault.isEmpty())
+        o.vault = vault::defaultVaultPath();
+    return o;
+}
+
+// Every item the query finds, each unreadable save and missing folder given
+// said once on the way; the status says whether anything could not be read.
+std::optional<std::vector<library::LibraryItem>> found(const Options& o, const vault::SearchQuery& query, int& status)
+{
+    auto opened = library::Library::open(o.vault);
+    if (const QString* why = std::get_if<QString>(&opened)) {
+        complain(o.vault, *why);
+        status = ExitFailed;
+        return std::nullopt;
+    }
+    library::Library& library = std::get<library::Library>(opened);
+    const auto folders = library::libraryFolders(library::currentFolderPlaces(o.folders));
+    for (const library::LibraryFolder& folder : folders)
+        if (folder.kind == library::FolderKind::Given && !folder.exists) {
+            complain(folder.path, QStringLiteral("no such folder"));
+            status = ExitFailed;
+        }
+    const library::ScanReport report = library.scan(folders);
+    for (const library::Unreadable& save : report.unreadable) {
+        complain(save.path, save.why);
+        status = ExitFailed;
+    }
+    if (report.failure)
+        complain(o.vault, QStringLiteral("what was read could not be kept: %1").arg(*report.failure));
+    auto items = library.search(query);
+    if (const QString* why = std::get_if<QString>(&items)) {
+        complain(o.vault, *why);
+        status = ExitFailed;
+        return std::nullopt;
+    }
+    return std::get<std::vector<library::LibraryItem>>(std::move(items));
+}
+
+QString qualityWord(int quality)
+{
+    return quality == 1 ? QStringLiteral("magic") : quality == 2 ? QStringLiteral("unique") : QStringLiteral("normal");
+}
+
+} // namespace
+
+int runLibrary(const QStringList& arguments)
+{
+    int status = ExitOk;
+    const auto o = parse(arguments, false, status);
+    if (!o)
+        return status;
+    const auto query = vault::parseSearch(o->operands);
+    if (const QString* why = std::get_if<QString>(&query)) {
+        complain(*why);
+        return ExitUsage;
+    }
+    const auto items = found(*o, std::get<vault::SearchQuery>(query), status);
+    if (!items)
+        return status;
+    for (const library::LibraryItem& found : *items) {
+        const vault::StoredItem& item = found.item;
+        if (o->json) {
+            QJsonObject object = vaultItemJson(item);
+            if (found.source == library::LibraryItem::Source::Save) {
+                // A save's item has no id or date of the vault's.
+                object.insert(QStringLiteral("id"), QJsonValue());
+                object.insert(QStringLiteral("added"), QJsonValue());
+            }
+            object.insert(QStringLiteral("where"), found.where);
+            outJson(object);
+            continue;
+        }
+        const QString hero = item.hero.isEmpty() || found.source == library::LibraryItem::Source::Vault
+            ? QString()
+            : QStringLiteral("  %1").arg(item.hero);
+        out(QStringLiteral("%1  %2  (%3, %4)%5\n")
+                .arg(found.where, item.facts.name, item.origin.hellfire ? QStringLiteral("hellfire") : QStringLiteral("diablo"),
+                     qualityWord(item.facts.quality), hero));
+    }
+    return status;
+}
+
+int runGrail(const QStringList& arguments)
+{
+    int status = ExitOk;
+    const auto o = parse(arguments, true, status);
+    if (!o)
+        return status;
+    // Only the uniques are needed: the search does the sorting out.
+    const auto query = vault::parseSearch(QStringLiteral("unique game:%1").arg(o->game));
+    const auto items = found(*o, std::get<vault::SearchQuery>(query), status);
+    if (!items)
+        return status;
+    const auto entries = library::grail(o->game == QLatin1String("hellfire") ? Game::Hellfire : Game::Diablo, *items);
+    for (const library::GrailEntry& entry : entries) {
+        if (o->json)
+            outJson({{"name", entry.name}, {"base", entry.base}, {"found", entry.found()}, {"where", QJsonArray::fromStringList(entry.where)}});
+        else
+            out(QStringLiteral("%1  %2 (%3)%4\n")
+                    .arg(entry.found() ? QStringLiteral("found  ") : QStringLiteral("missing"), entry.name, entry.base,
+                         entry.found() ? QStringLiteral("  ") + entry.where.join(QStringLiteral(", ")) : QString()));
+    }
+    if (!o->json)
+        out(QStringLiteral("%1 of %2 found\n").arg(library::foundCount(entries)).arg(entries.size()));
+    return status;
+}
+
+} // namespace vandrel::cli

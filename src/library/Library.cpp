@@ -1,0 +1,434 @@
+#include "library/Library.h"
+
+#include "files/NativeNames.h"
+#include "vault/SaveItems.h"
+#include "vault/SearchKeys.h"
+#include "vault/SearchSql.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace vandrel::library {
+
+namespace sql = vault::sql;
+
+namespace {
+
+constexpr int BusyMilliseconds = 30000;
+constexpr vault::ItemSource SaveItemsSource{"library_items", "library_text"};
+constexpr vault::ItemSource VaultItemsSource{"items", "items_text"};
+
+sql::Value pathText(const QString& path)
+{
+    return sql::RawText{files::nativeName(path)};
+}
+
+QString numberColumns(const char* prefix)
+{
+    QStringList columns;
+    for (const vault::SearchKey* key : vault::numberKeys())
+        columns << QStringLiteral("%1\"%2\"").arg(QLatin1String(prefix), QLatin1String(key->column.data(), qsizetype(key->column.size())));
+    return columns.join(QStringLiteral(", "));
+}
+
+const QString ItemColumns = QStringLiteral(
+    "t.id, t.hellfire, t.shareware, t.multiplayer, t.from_file, t.from_hero, t.from_slot, t.name, t.stored_name, "
+    "t.identified_name, t.base, t.quality, t.prefix, t.suffix, t.unique_name, t.identified, t.genuine, ") + numberColumns("t.");
+constexpr int RecordColumn = 17 + int(vault::NumberKeyCount);
+
+vault::StoredItem readItem(const sql::Statement& s, bool records)
+{
+    vault::StoredItem item;
+    int c = 0;
+    item.id = s.integer(c++);
+    item.origin.hellfire = s.integer(c++) != 0;
+    item.origin.shareware = s.integer(c++) != 0;
+    item.origin.multiplayer = s.integer(c++) != 0;
+    item.file = files::fromNativeName(s.rawText(c++));
+    item.hero = s.text(c++);
+    item.slot = s.text(c++);
+    vault::ItemFacts& f = item.facts;
+    f.name = s.text(c++);
+    f.storedName = s.text(c++);
+    f.identifiedName = s.text(c++);
+    f.base = s.text(c++);
+    f.quality = int(s.integer(c++));
+    f.prefix = s.text(c++);
+    f.suffix = s.text(c++);
+    f.unique = s.text(c++);
+    f.identified = s.integer(c++) != 0;
+    if (const auto genuine = s.optionalInteger(c++))
+        f.genuine = *genuine != 0;
+    for (qint64& n : f.numbers)
+        n = s.integer(c++);
+    if (records) {
+        item.record = s.blob(RecordColumn);
+        if (!s.isNull(RecordColumn + 1))
+            item.packed = s.blob(RecordColumn + 1);
+    }
+    return item;
+}
+
+using ReadSave = std::variant<std::vector<vault::NewItem>, QString>;
+
+// A save's items with their search columns worked out: the slow part of a
+// scan, done on the reading threads.
+ReadSave readSave(const QString& path)
+{
+    auto read = vault::readSaveItems(path);
+    if (const QString* why = std::get_if<QString>(&read))
+        return *why;
+    const vault::SaveItems& save = std::get<vault::SaveItems>(read);
+    std::vector<vault::NewItem> items;
+    items.reserve(save.contents.items.size());
+    for (const saves::SavedItem& saved : save.contents.items) {
+        vault::NewItem item = save.newItem(saved);
+        item.facts = vault::itemFacts(item.record, item.origin);
+        if (item.facts)
+            items.push_back(std::move(item));
+    }
+    return items;
+}
+
+struct CachedFile {
+    qint64 id = 0;
+    FileStamp stamp;
+    std::optional<QString> error;
+};
+
+std::optional<QString> failed(const std::variant<sql::Statement, QString>& prepared)
+{
+    if (const QString* why = std::get_if<QString>(&prepared))
+        return *why;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString whereText(const QString& file, const QString& slot)
+{
+    return QFileInfo(file).fileName() + u':' + slot;
+}
+
+std::variant<Library, QString> Library::open(const QString& vaultPath)
+{
+    // The vault is made, checked and brought up to date as it always is;
+    // then the cache gets a connection of its own.
+    const bool made = QFileInfo::exists(vaultPath);
+    auto opened = vault::Vault::open(vaultPath, made ? vault::Vault::Access::Read : vault::Vault::Access::Change);
+    if (const QString* why = std::get_if<QString>(&opened))
+        return *why;
+    Library library;
+    library.m_vault.emplace(std::get<vault::Vault>(std::move(opened)));
+    auto connection = sql::Connection::open(library.m_vault->path(), sql::Connection::Mode::ReadWrite);
+    if (const QString* why = std::get_if<QString>(&connection))
+        return *why;
+    library.m_db.emplace(std::get<sql::Connection>(std::move(connection)));
+    const sql::Connection& db = *library.m_db;
+    db.setBusyTimeout(BusyMilliseconds);
+    // A cache that loses its last save to a crash reads that save again:
+    // no need to wait for the disk at every save.
+    if (const auto why = db.execute("PRAGMA synchronous = NORMAL"))
+        return *why;
+    if (const auto why = db.execute("CREATE TEMP TABLE IF NOT EXISTS library_seen (file INTEGER PRIMARY KEY)"))
+        return *why;
+    return library;
+}
+
+std::optional<QString> Library::keep(const QString& path, const FileStamp& stamp, const ReadSave& read, qint64& fileId)
+{
+    const sql::Connection& db = *m_db;
+    auto forget = db.prepare("DELETE FROM library_files WHERE path = ?");
+    auto addFile = db.prepare("INSERT INTO library_files (path, device, inode, size, mtime, error, hero) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    QStringList marks;
+    for (std::size_t i = 0; i < vault::NumberKeyCount; ++i)
+        marks << QStringLiteral("?");
+    auto addItem = db.prepare(QStringLiteral("INSERT INTO library_items (file, record, hellfire, packed, shareware, multiplayer, from_file, "
+                                             "from_hero, from_slot, name, stored_name, identified_name, base, quality, prefix, suffix, "
+                                             "unique_name, identified, genuine, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
+                                  .arg(numberColumns(""), marks.join(QStringLiteral(", "))));
+    auto addText = db.prepare("INSERT INTO library_text (rowid, names, lines) VALUES (?, ?, ?)");
+    for (const auto* prepared : {&forget, &addFile, &addItem, &addText})
+        if (const auto why = failed(*prepared))
+            return why;
+
+    if (const auto why = db.execute("BEGIN IMMEDIATE"))
+        return why;
+    auto rollback = [&](const QString& why) {
+        db.execute("ROLLBACK");
+        return std::optional<QString>(why);
+    };
+    sql::Statement& f = std::get<sql::Statement>(forget);
+    f.bind(1, pathText(path));
+    if (!f.step())
+        return rollback(db.error());
+    const auto* items = std::get_if<std::vector<vault::NewItem>>(&read);
+    const QString hero = items && !items->empty() ? items->front().hero : QString();
+    sql::Statement& a = std::get<sql::Statement>(addFile);
+    a.bindAll({pathText(path), stamp.device, stamp.inode, stamp.size, stamp.mtime,
+               items ? sql::Value() : sql::Value(std::get<QString>(read)), hero.isEmpty() ? sql::Value() : sql::Value(hero)});
+    if (!a.step())
+        return rollback(db.error());
+    fileId = db.lastInsertId();
+    if (items) {
+        sql::Statement& i = std::get<sql::Statement>(addItem);
+        sql::Statement& t = std::get<sql::Statement>(addText);
+        for (const vault::NewItem& item : *items) {
+            const vault::ItemFacts& facts = *item.facts;
+            std::vector<sql::Value> values{fileId,
+                                           item.record,
+                                           qint64(item.origin.hellfire),
+                                           item.packed ? sql::Value(*item.packed) : sql::Value(),
+                                           qint64(item.origin.shareware),
+                                           qint64(item.origin.multiplayer),
+                                           pathText(item.file),
+                                           item.hero.isEmpty() ? sql::Value() : sql::Value(item.hero),
+                                           item.slot,
+                                           facts.name,
+                                           facts.storedName,
+                                           facts.identifiedName,
+                                           facts.base,
+                                           qint64(facts.quality),
+                                           facts.prefix,
+                                           facts.suffix,
+                                           facts.unique,
+                                           qint64(facts.identified),
+                                           facts.genuine ? sql::Value(qint64(*facts.genuine)) : sql::Value()};
+            for (const qint64 n : facts.numbers)
+                values.emplace_back(n);
+            i.reset();
+            i.bindAll(values);
+            if (!i.step())
+                return rollback(db.error());
+            t.reset();
+            t.bindAll({db.lastInsertId(), facts.names, facts.lines});
+            if (!t.step())
+                return rollback(db.error());
+        }
+    }
+    if (const auto why = db.execute("COMMIT"))
+        return rollback(*why);
+    return std::nullopt;
+}
+
+std::optional<QString> Library::markSeen(qint64 fileId)
+{
+    auto prepared = m_db->prepare("INSERT OR IGNORE INTO temp.library_seen (file) VALUES (?)");
+    if (const auto why = failed(prepared))
+        return why;
+    sql::Statement& s = std::get<sql::Statement>(prepared);
+    s.bind(1, fileId);
+    if (!s.step())
+        return m_db->error();
+    return std::nullopt;
+}
+
+ScanReport Library::scan(const std::vector<LibraryFolder>& folders, const Progress& progress)
+{
+    ScanReport report;
+    const sql::Connection& db = *m_db;
+    auto note = [&](const std::optional<QString>& why) {
+        if (why && !report.failure)
+            report.failure = why;
+    };
+    note(db.execute("DELETE FROM temp.library_seen"));
+
+    QHash<QString, CachedFile> cached;
+    {
+        auto prepared = db.prepare("SELECT id, path, device, inode, size, mtime, error FROM library_files");
+        note(failed(prepared));
+        if (auto* s = std::get_if<sql::Statement>(&prepared))
+            while (s->step().value_or(false)) {
+                CachedFile file{s->integer(0), {s->integer(2), s->integer(3), s->integer(4), s->integer(5)}, s->optionalText(6)};
+                cached.insert(files::fromNativeName(s->rawText(1)), file);
+            }
+    }
+
+    // What each save needs: nothing (unchanged), a read, or nothing at all
+    // (it cannot even be looked at).
+    struct Save {
+        QString path;
+        std::variant<FileStamp, QString> stamp;
+        bool changed = true;
+    };
+    std::vector<Save> saves;
+    QStringList paths;
+    for (const LibraryFolder& folder : folders)
+        if (folder.exists)
+            for (const QString& path : saveFilesIn(folder.path))
+                if (!paths.contains(path)) {
+                    paths << path;
+                    Save save{path, stampOf(path)};
+                    const auto it = cached.constFind(path);
+                    if (const FileStamp* stamp = std::get_if<FileStamp>(&save.stamp); stamp && it != cached.cend())
+                        save.changed = it->stamp != *stamp;
+                    saves.push_back(std::move(save));
+                }
+    report.saves = int(saves.size());
+
+    // The saves to read, read on a few threads; the results are kept in the
+    // order of the saves, each as soon as it and those before it are read.
+    std::vector<std::size_t> toRead;
+    for (std::size_t i = 0; i < saves.size(); ++i)
+        if (saves[i].changed && std::holds_alternative<FileStamp>(saves[i].stamp))
+            toRead.push_back(i);
+    std::vector<std::optional<ReadSave>> results(toRead.size());
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k = next++; k < toRead.size(); k = next++) {
+            ReadSave read = readSave(saves[toRead[k]].path);
+            const std::lock_guard lock(mutex);
+            results[k] = std::move(read);
+            ready.notify_all();
+        }
+    };
+    const std::size_t threadCount = std::min<std::size_t>(toRead.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        threads.emplace_back(work);
+
+    std::size_t readIndex = 0;
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        const Save& save = saves[i];
+        bool wasRead = false;
+        if (const QString* why = std::get_if<QString>(&save.stamp)) {
+            report.unreadable.push_back({save.path, *why});
+        } else if (!save.changed) {
+            const CachedFile& file = cached[save.path];
+            if (file.error)
+                report.unreadable.push_back({save.path, *file.error});
+            note(markSeen(file.id));
+        } else {
+            ReadSave read;
+            {
+                std::unique_lock lock(mutex);
+                ready.wait(lock, [&] { return results[readIndex].has_value(); });
+                read = std::move(*results[readIndex]);
+                results[readIndex].reset();
+            }
+            ++readIndex;
+            wasRead = true;
+            ++report.read;
+            if (const QString* why = std::get_if<QString>(&read))
+                report.unreadable.push_back({save.path, *why});
+            qint64 fileId = 0;
+            const auto why = keep(save.path, std::get<FileStamp>(save.stamp), read, fileId);
+            note(why);
+            if (!why)
+                note(markSeen(fileId));
+        }
+        if (progress)
+            progress(int(i + 1), int(saves.size()), save.path, wasRead);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    // A save that is gone is forgotten; one in a folder not read this time
+    // is kept for when it is.
+    for (auto it = cached.cbegin(); it != cached.cend(); ++it)
+        if (!paths.contains(it.key()) && !QFileInfo::exists(it.key())) {
+            auto prepared = db.prepare("DELETE FROM library_files WHERE id = ?");
+            if (auto* s = std::get_if<sql::Statement>(&prepared)) {
+                s->bind(1, it->id);
+                if (!s->step())
+                    note(db.error());
+            }
+        }
+    return report;
+}
+
+std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::SearchQuery& query, bool records) const
+{
+    std::vector<LibraryItem> found;
+    const vault::SqlCondition condition = vault::searchCondition(query, SaveItemsSource);
+    const QString statement = QStringLiteral("SELECT %1, t.record, t.packed FROM library_items AS t "
+                                             "WHERE t.file IN (SELECT file FROM temp.library_seen) AND %2 ORDER BY t.from_file, t.id")
+                                  .arg(ItemColumns, condition.where);
+    auto prepared = m_db->prepare(statement);
+    if (const QString* why = std::get_if<QString>(&prepared))
+        return *why;
+    sql::Statement& s = std::get<sql::Statement>(prepared);
+    s.bindAll(condition.values);
+    for (;;) {
+        const auto row = s.step();
+        if (!row)
+            return m_db->error();
+        if (!*row)
+            break;
+        LibraryItem item{LibraryItem::Source::Save, readItem(s, records), {}};
+        item.where = whereText(item.item.file, item.item.slot);
+        found.push_back(std::move(item));
+    }
+    const auto kept = m_vault->search(query);
+    if (const QString* why = std::get_if<QString>(&kept))
+        return *why;
+    const auto& stored = std::get<std::vector<vault::StoredItem>>(kept);
+    QHash<qint64, QByteArray> vaultRecords;
+    if (records && !stored.empty()) {
+        // The vault's records from the same file, in one pass.
+        auto all = m_db->prepare("SELECT id, record FROM items");
+        if (const QString* why = std::get_if<QString>(&all))
+            return *why;
+        sql::Statement& r = std::get<sql::Statement>(all);
+        while (r.step().value_or(false))
+            vaultRecords.insert(r.integer(0), r.blob(1));
+    }
+    for (const vault::StoredItem& item : stored) {
+        LibraryItem kept{LibraryItem::Source::Vault, item, QStringLiteral("vault:%1").arg(item.id)};
+        if (records)
+            kept.item.record = vaultRecords.value(item.id);
+        found.push_back(std::move(kept));
+    }
+    return found;
+}
+
+std::optional<QString> Library::adopt(const QString& path)
+{
+    auto prepared = m_db->prepare("INSERT OR IGNORE INTO temp.library_seen (file) SELECT id FROM library_files WHERE path = ?");
+    if (const auto why = failed(prepared))
+        return why;
+    sql::Statement& s = std::get<sql::Statement>(prepared);
+    s.bind(1, pathText(path));
+    if (!s.step())
+        return m_db->error();
+    return std::nullopt;
+}
+
+std::variant<std::vector<qint64>, QString> Library::matchingKeys(const vault::SearchQuery& query) const
+{
+    std::vector<qint64> keys;
+    const vault::SqlCondition saves = vault::searchCondition(query, SaveItemsSource);
+    const vault::SqlCondition kept = vault::searchCondition(query, VaultItemsSource);
+    // The vault's items are read from the same file, on the cache's
+    // connection: one statement for both.
+    const QString statement = QStringLiteral("SELECT t.id FROM library_items AS t WHERE t.file IN (SELECT file FROM temp.library_seen) AND %1 "
+                                             "UNION ALL SELECT -t.id FROM items AS t WHERE %2")
+                                  .arg(saves.where, kept.where);
+    auto prepared = m_db->prepare(statement);
+    if (const QString* why = std::get_if<QString>(&prepared))
+        return *why;
+    sql::Statement& s = std::get<sql::Statement>(prepared);
+    std::vector<sql::Value> values = saves.values;
+    values.insert(values.end(), kept.values.begin(), kept.values.end());
+    s.bindAll(values);
+    for (;;) {
+        const auto row = s.step();
+        if (!row)
+            return m_db->error();
+        if (!*row)
+            break;
+        keys.push_back(s.integer(0));
+    }
+    return keys;
+}
+
+} // namespace vandrel::library

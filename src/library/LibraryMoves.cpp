@@ -1,0 +1,165 @@
+#include "library/LibraryMoves.h"
+
+#include "files/DurableFile.h"
+#include "itemfile/Formats.h"
+#include "vault/SaveItems.h"
+
+#include <QFileInfo>
+
+namespace vandrel::library {
+
+namespace {
+
+LibraryMoved refusal(const QString& why)
+{
+    LibraryMoved moved;
+    moved.why = why;
+    moved.refused = true;
+    return moved;
+}
+
+LibraryMoved fromVaultMove(const vault::Moved& m)
+{
+    LibraryMoved moved;
+    moved.vaultId = m.id;
+    moved.slot = m.save.slot;
+    moved.inBoth = m.inBoth;
+    if (m.inBoth) {
+        moved.why = m.why;
+    } else if (!m.save.done() && !m.resumed) {
+        moved.why = m.save.message;
+        moved.refused = true;
+    } else {
+        moved.done = true;
+    }
+    return moved;
+}
+
+// The first place of the save that takes the record.
+std::optional<saves::Place> firstPlace(const saves::EditableSave& save, const QByteArray& record)
+{
+    if (save.isStash())
+        return saves::Place{saves::Area::Stash, {}, {}, {}, {}};
+    const auto free = save.freePlaces(record);
+    return free.empty() ? std::nullopt : std::optional(free.front());
+}
+
+} // namespace
+
+LibraryMoved takeIntoVault(vault::Vault& vault, const QString& savePath, const QString& slot, const saves::Safety& safety)
+{
+    auto read = vault::readSaveItems(savePath);
+    if (const QString* why = std::get_if<QString>(&read))
+        return refusal(*why);
+    const vault::SaveItems& items = std::get<vault::SaveItems>(read);
+    const saves::SavedItem* item = saves::findSlot(items.contents, slot);
+    if (!item)
+        return refusal(QStringLiteral("no item in %1 any more").arg(slot));
+    auto opened = saves::EditableSave::open(savePath);
+    if (const auto* r = std::get_if<saves::ChangeResult>(&opened))
+        return refusal(r->message);
+    return fromVaultMove(vault::takeFromSave(vault, items.newItem(*item), std::get<saves::EditableSave>(opened), safety));
+}
+
+std::optional<QByteArray> recordOf(const vault::Vault& vault, const LibraryItem& item)
+{
+    if (item.source == LibraryItem::Source::Save)
+        return item.item.record.isEmpty() ? std::nullopt : std::optional(item.item.record);
+    const auto stored = vault.item(item.item.id);
+    const auto* found = std::get_if<std::optional<vault::StoredItem>>(&stored);
+    return found && *found ? std::optional((*found)->record) : std::nullopt;
+}
+
+LibraryMoved putIntoSave(vault::Vault& vault, const LibraryItem& item, const QString& savePath, std::optional<saves::Place> place,
+                         const saves::Safety& safety)
+{
+    auto opened = saves::EditableSave::open(savePath);
+    if (const auto* r = std::get_if<saves::ChangeResult>(&opened))
+        return refusal(r->message);
+    saves::EditableSave& target = std::get<saves::EditableSave>(opened);
+    if (item.item.origin.hellfire != target.hellfire())
+        return refusal(QStringLiteral("an item of the other game: open it in the editor and put it from there, converted"));
+
+    if (item.source == LibraryItem::Source::Vault) {
+        const auto stored = vault.item(item.item.id);
+        if (const QString* why = std::get_if<QString>(&stored))
+            return refusal(*why);
+        const auto& found = std::get<std::optional<vault::StoredItem>>(stored);
+        if (!found)
+            return refusal(QStringLiteral("the vault holds no vault:%1 any more").arg(item.item.id));
+        if (!place)
+            place = firstPlace(target, found->record);
+        if (!place)
+            return refusal(QStringLiteral("there is no room for it"));
+        return fromVaultMove(vault::putIntoSave(vault, *found, found->record, target, *place, safety));
+    }
+
+    // From one save into another: the item must still be where the library
+    // saw it, and leaves its own save only once the other holds it.
+    if (QFileInfo(item.item.file).absoluteFilePath() == QFileInfo(savePath).absoluteFilePath())
+        return refusal(QStringLiteral("the item is in this save already"));
+    auto source = saves::EditableSave::open(item.item.file);
+    if (const auto* r = std::get_if<saves::ChangeResult>(&source))
+        return refusal(r->message);
+    saves::EditableSave& from = std::get<saves::EditableSave>(source);
+    const saves::SavedItem* held = saves::findSlot(from.contents(), item.item.slot);
+    if (!held || held->record != item.item.record)
+        return refusal(QStringLiteral("%1 no longer holds the item at %2").arg(QFileInfo(item.item.file).fileName(), item.item.slot));
+    const auto slot = saves::parseSlot(item.item.slot);
+    const auto* fromPlace = std::get_if<saves::Place>(&slot);
+    if (!fromPlace)
+        return refusal(QStringLiteral("no slot %1").arg(item.item.slot));
+    if (!place)
+        place = firstPlace(target, held->record);
+    if (!place)
+        return refusal(QStringLiteral("there is no room for it"));
+    if (const auto why = target.whyNot(held->record, *place))
+        return refusal(*why);
+
+    const saves::ChangeResult put = target.put(held->record, *place, false, safety);
+    if (!put.done()) {
+        LibraryMoved moved = refusal(put.message);
+        moved.refused = put.status == saves::ChangeResult::Status::Refused;
+        return moved;
+    }
+    LibraryMoved moved;
+    moved.slot = put.slot;
+    const saves::ChangeResult taken = from.remove(*fromPlace, safety);
+    if (!taken.done()) {
+        moved.inBoth = true;
+        moved.why = QStringLiteral("it is in %1 at %2 and still in %3: %4")
+                        .arg(QFileInfo(savePath).fileName(), put.slot, QFileInfo(item.item.file).fileName(), taken.message);
+        return moved;
+    }
+    moved.done = true;
+    return moved;
+}
+
+namespace {
+
+const itemfile::FormatInfo& ownFormat(bool hellfire)
+{
+    const itemfile::Format wanted = hellfire ? itemfile::Format::Hif : itemfile::Format::Itm;
+    for (const itemfile::FormatInfo& f : itemfile::Formats)
+        if (f.format == wanted)
+            return f;
+    return itemfile::Formats[0];
+}
+
+} // namespace
+
+std::optional<QString> writeRecordFile(const QString& path, const QByteArray& record, bool hellfire)
+{
+    const itemfile::FormatInfo& own = ownFormat(hellfire);
+    QByteArray bytes(hellfire ? itemfile::HifHeaderText : itemfile::ItmHeaderText);
+    bytes.append(QByteArray(own.recordStart - bytes.size(), '\0'));
+    bytes.append(record);
+    return files::writeDurably(path, bytes);
+}
+
+QString recordFileExtension(bool hellfire)
+{
+    return QString::fromLatin1(ownFormat(hellfire).extension);
+}
+
+} // namespace vandrel::library

@@ -1,0 +1,42 @@
+#include "library/LiveFilter.h"
+
+#include <algorithm>
+
+namespace vandrel::library {
+
+std::optional<QString> LiveFilter::reload()
+{
+    auto all = m_library.search(vault::SearchQuery{}, true);
+    if (const QString* why = std::get_if<QString>(&all))
+        return *why;
+    m_items = std::get<std::vector<LibraryItem>>(std::move(all));
+    m_byKey.clear();
+    m_byKey.reserve(qsizetype(m_items.size()));
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        m_byKey.insert(m_items[i].key(), int(i));
+    return apply();
+}
+
+std::optional<QString> LiveFilter::setSearch(const QString& text)
+{
+    m_text = text;
+    return apply();
+}
+
+std::optional<QString> LiveFilter::apply()
+{
+    const auto query = vault::parseSearch(m_text);
+    if (const QString* why = std::get_if<QString>(&query))
+        return *why;
+    const auto keys = m_library.matchingKeys(std::get<vault::SearchQuery>(query));
+    if (const QString* why = std::get_if<QString>(&keys))
+        return *why;
+    m_shown.clear();
+    for (const qint64 key : std::get<std::vector<qint64>>(keys))
+        if (const auto it = m_byKey.constFind(key); it != m_byKey.cend())
+            m_shown.push_back(*it);
+    std::sort(m_shown.begin(), m_shown.end());
+    return std::nullopt;
+}
+
+} // namespace vandrel::library

@@ -1,0 +1,199 @@
+// The library's window under the offscreen platform: typing a query filters
+// the list as the player types, a malformed one said in place; an item
+// dragged from a save's window into the vault and back again, the save's
+// bytes and the vault checked after each move.
+
+#include "UiFixture.h"
+#include "saves/SaveEditor.h"
+#include "saveview/SheetGeometry.h"
+#include "support/SinglePlayerSave.h"
+#include "ui/LibraryModel.h"
+#include "ui/LibraryWindow.h"
+#include "ui/SaveWindow.h"
+#include "ui/SaveWindows.h"
+#include "app/VaultItem.h"
+#include "vault/Vault.h"
+
+#include <QDragEnterEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTableView>
+
+using namespace vandrel;
+using namespace vandrel::test;
+
+namespace {
+
+void dragAndDrop(QWidget* target, QMimeData* data, QPoint at)
+{
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    delete data;
+}
+
+QStringList wheres(const ui::LibraryModel* model)
+{
+    QStringList list;
+    for (int row = 0; row < model->rowCount(); ++row)
+        list << model->itemAt(row).where;
+    return list;
+}
+
+std::vector<vault::StoredItem> vaultItems(const QString& path)
+{
+    auto v = vault::Vault::open(path, vault::Vault::Access::Read);
+    auto found = std::get<vault::Vault>(v).search({});
+    return std::get<std::vector<vault::StoredItem>>(found);
+}
+
+QStringList slotsOf(const QString& save)
+{
+    auto opened = saves::EditableSave::open(save);
+    QStringList list;
+    for (const saves::SavedItem& item : std::get<saves::EditableSave>(opened).contents().items)
+        list << item.slot;
+    return list;
+}
+
+} // namespace
+
+class TestLibraryWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<UiEnvironment> m_env;
+    QTemporaryDir m_dir;
+    QString m_saves;
+
+    ui::LibraryWindow* shownLibrary(WindowFixture& w)
+    {
+        if (w.start() != app::StartResult::Shown || !w.show())
+            return nullptr;
+        QAction* action = w.window->findChild<QAction*>(QStringLiteral("Library"));
+        if (!action || action->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_L))
+            return nullptr;
+        action->trigger();
+        ui::LibraryWindow* library = w.window->libraryWindow();
+        if (library && !QTest::qWaitFor([&] { return !library->scanning(); }, 20000))
+            return nullptr;
+        return library;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // None of the user's own saves, settings or vault.
+        qputenv("HOME", QFile::encodeName(m_dir.filePath("home")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
+        m_env = std::make_unique<UiEnvironment>();
+        m_saves = m_dir.filePath("saves");
+        QVERIFY(QDir().mkpath(m_saves));
+    }
+
+    void init()
+    {
+        m_env->forgetSettings();
+        QDir(m_dir.filePath("data")).removeRecursively();
+        for (const QString& name : QDir(m_saves).entryList(QDir::Files))
+            QFile::remove(m_saves + '/' + name);
+        QVERIFY(SinglePlayerSave().writeTo(m_saves + "/single_0.sv"));
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Vandrel", "Vandrel").setValue("Library/Folders", m_saves);
+    }
+
+    void typingFilters()
+    {
+        WindowFixture w;
+        ui::LibraryWindow* library = shownLibrary(w);
+        QVERIFY(library);
+        QCOMPARE(wheres(library->model()),
+                 (QStringList{"single_0.sv:body/head", "single_0.sv:body/left-hand", "single_0.sv:inventory/0", "single_0.sv:inventory/1",
+                              "single_0.sv:inventory/2", "single_0.sv:belt/0"}));
+        QTest::keyClicks(library->searchBox(), "potion");
+        QCOMPARE(wheres(library->model()), (QStringList{"single_0.sv:inventory/0", "single_0.sv:belt/0"}));
+        QVERIFY(library->searchProblem()->isHidden());
+        // Half a condition: said under the box, the list as the last keystroke
+        // left it, no box to click away.
+        QTest::keyClicks(library->searchBox(), " life");
+        const int before = library->model()->rowCount();
+        QTest::keyClicks(library->searchBox(), ">");
+        QVERIFY(library->searchProblem()->isVisible());
+        QVERIFY(library->searchProblem()->text().contains("life>"));
+        QCOMPARE(library->model()->rowCount(), before);
+        QVERIFY(!QApplication::activeModalWidget());
+        QTest::keyClicks(library->searchBox(), "=0");
+        QVERIFY(library->searchProblem()->isHidden());
+        QCOMPARE(library->model()->rowCount(), 2);
+        library->searchBox()->clear();
+        QCOMPARE(library->model()->rowCount(), 6);
+        // The list sorts by a column; the hover shows the game's description.
+        library->listView()->sortByColumn(ui::LibraryModel::Name, Qt::AscendingOrder);
+        QCOMPARE(library->listView()->model()->index(0, 0).data().toString(), QStringLiteral("500 gold pieces"));
+        QVERIFY(library->listView()->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith("500 gold pieces"));
+        QTableView* list = library->listView();
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &hover);
+        auto* box = library->findChild<QWidget*>("LibraryItemBox");
+        QVERIFY(box && box->isVisible());
+    }
+
+    // Out of the save into the vault by dragging, after one question, and
+    // back into the save from the library: each time the save's bytes say
+    // where the item is, and so does the vault.
+    void dragsIntoTheVaultAndBack()
+    {
+        WindowFixture w;
+        ui::LibraryWindow* library = shownLibrary(w);
+        QVERIFY(library);
+        library->runningGame = [] { return std::nullopt; };
+        const QString save = m_saves + "/single_0.sv";
+        ui::SaveWindow* window = w.window->saveWindows()->open(save);
+        QVERIFY(window);
+        const QByteArray bow = SinglePlayerSave().bow();
+        const QByteArray before = readAll(save);
+
+        {
+            NextDialog<QMessageBox> yes([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            dragAndDrop(library->vaultArea(), window->itemMime(window->sheet().itemNamed("inventory/2")), library->vaultArea()->rect().center());
+            QTRY_COMPARE(yes.shown(), 1);
+        }
+        QTRY_VERIFY(!slotsOf(save).contains("inventory/2"));
+        QVERIFY(readAll(save) != before);
+        auto kept = vaultItems(app::vaultPathInUse());
+        QCOMPARE(kept.size(), std::size_t(1));
+        QCOMPARE(kept[0].facts.base, QStringLiteral("Short Bow"));
+        QVERIFY(!kept[0].move);
+        QTRY_VERIFY(wheres(library->model()).contains("vault:1"));
+        QVERIFY(!wheres(library->model()).contains("single_0.sv:inventory/2"));
+        QTRY_VERIFY(window->sheet().itemNamed("inventory/2") < 0); // the save's window read it again
+
+        // Back from the library onto the save's window: no second question.
+        const int row = int(wheres(library->model()).indexOf("vault:1"));
+        QMimeData* data = library->model()->mimeData({library->model()->index(row, 0)});
+        const auto g = saveview::SheetGeometry::forHero();
+        const QPoint at = g.cellsRect(saves::Area::Inventory, {8, 1, 2, 3}).center();
+        QMessageBox* asked = nullptr;
+        NextDialog<QMessageBox> none([&](QMessageBox* box) {
+            asked = box;
+            box->button(QMessageBox::No)->click();
+        });
+        dragAndDrop(window->sheetView(), data, at);
+        QTRY_VERIFY(vaultItems(app::vaultPathInUse()).empty());
+        QVERIFY(!asked);
+        auto reopened = saves::EditableSave::open(save);
+        const saves::SavedItem* back = saves::findSlot(std::get<saves::EditableSave>(reopened).contents(), "inventory/2");
+        QVERIFY(back);
+        QCOMPARE(back->record, bow);
+        QCOMPARE(back->cells->x, 8);
+        QTRY_VERIFY(wheres(library->model()).contains("single_0.sv:inventory/2"));
+        QVERIFY(!wheres(library->model()).contains("vault:1"));
+    }
+};
+
+QTEST_MAIN(TestLibraryWindow)
+#include "tst_librarywindow.moc"
