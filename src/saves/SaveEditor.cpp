@@ -4,6 +4,7 @@
 #include "files/DurableFile.h"
 #include "files/FileCompare.h"
 #include "files/WritePermission.h"
+#include "saves/HeroStats.h"
 #include "saves/ItemRules.h"
 #include "saves/RunningGame.h"
 #include "saves/SaveBackup.h"
@@ -446,6 +447,11 @@ std::variant<EditableSave::Spot, QString> EditableSave::resolveBelt(QByteArrayVi
         return QStringLiteral("the belt holds only items of one cell");
     if (const auto why = beltRefuses(record, hellfire()))
         return *why;
+    if (m_hero) {
+        const Stats base{m_hero->baseStrength(), m_hero->baseMagic(), m_hero->baseDexterity()};
+        if (!meetsRequirements(record, wear(base, m_game->items().body).stats))
+            return QStringLiteral("the belt holds only items whose requirements the hero meets");
+    }
     const HeroItems items = m_game->items();
     if (place.index) {
         const QString name = slotName(Area::Belt, *place.index);
