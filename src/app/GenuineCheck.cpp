@@ -1,6 +1,7 @@
 #include "app/GenuineCheck.h"
 
 #include "app/SavedItem.h"
+#include "app/VaultItem.h"
 #include "generate/Compare.h"
 #include "itemfile/RecordCodec.h"
 #include "saves/SavedGame.h"
@@ -33,6 +34,24 @@ std::optional<SaveRules> rulesOfSave(const QString& path)
     return seen.rules;
 }
 
+// A vault item keeps the rules of the save it was taken from; what the vault
+// keeps of an item never changes, so one lookup per item is enough.
+std::optional<SaveRules> rulesOfVaultItem(const QString& name)
+{
+    struct Seen {
+        QString vault, name;
+        std::optional<SaveRules> rules;
+    };
+    static Seen seen; // the editor's thread only
+    const QString vault = vaultPathInUse();
+    if (name != seen.name || vault != seen.vault) {
+        const auto kept = vaultRecordOf(name);
+        const auto* record = kept ? std::get_if<VaultRecord>(&*kept) : nullptr;
+        seen = {vault, name, record ? std::optional(record->rules) : std::nullopt};
+    }
+    return seen.rules;
+}
+
 } // namespace
 
 RulesInUse rulesInUse(const Editor& ed, const RulesChoice& chosen)
@@ -41,6 +60,8 @@ RulesInUse rulesInUse(const Editor& ed, const RulesChoice& chosen)
     if (const auto reference = saveReferenceOf(ed.s.CurrentFileName))
         if (const auto save = rulesOfSave(reference->save))
             return {rulesFor(game, RulesChoice{chosen.engine}, save), true};
+    if (isVaultItemName(ed.s.CurrentFileName))
+        return {rulesFor(game, chosen, rulesOfVaultItem(ed.s.CurrentFileName)), false};
     return {rulesFor(game, chosen), false};
 }
 

@@ -10,7 +10,9 @@ namespace vandrel::app {
 // The rules the item in the editor is compared under.  An item loaded from a
 // saved game takes the save's shareware and multiplayer rules, whatever the
 // choice says of them (as `vandrel-item verify SAVE:SLOT` does); the engine
-// and the game are always the ones chosen.
+// and the game are always the ones chosen.  A vault item adds the rules of
+// the save it was taken from to the ones chosen (the vault does not say
+// whether an item came from a file, whose rules nobody knows).
 struct RulesInUse {
     generate::Rules rules;
     bool fromSave = false; // the save decided shareware and multiplayer

@@ -4,6 +4,7 @@
 #include "saves/SaveEditor.h"
 
 #include "saves/EditableSaveParts.h"
+#include "saves/HeroStats.h"
 #include "saves/ItemRecord.h"
 #include "saves/ItemRules.h"
 #include "saves/StashNames.h"
@@ -164,6 +165,11 @@ std::variant<EditableSave::Spot, QString> EditableSave::resolveBelt(QByteArrayVi
         return QStringLiteral("the belt holds only items of one cell");
     if (const auto why = beltRefuses(record, hellfire()))
         return *why;
+    if (m_hero) {
+        const Stats base{m_hero->baseStrength(), m_hero->baseMagic(), m_hero->baseDexterity()};
+        if (!meetsRequirements(record, wear(base, m_game->items().body).stats))
+            return QStringLiteral("the belt holds only items whose requirements the hero meets");
+    }
     const HeroItems items = m_game->items();
     if (place.index) {
         const QString name = slotName(Area::Belt, *place.index);

@@ -86,8 +86,6 @@ std::optional<QString> beltRefuses(QByteArrayView r, bool hellfire)
     const bool usable = base && base->usable != 0;
     if (location != BeltLocation && !(location == Unequippable && usable))
         return QStringLiteral("the belt holds only potions, scrolls and other items the hero uses from it");
-    if (i32(r, field::StatFlag) == 0)
-        return QStringLiteral("the belt holds only items whose requirements the hero meets");
     return std::nullopt;
 }
 

@@ -15,8 +15,9 @@ namespace vandrel::saves {
 std::optional<QString> portWouldDelete(QByteArrayView record, bool hellfire);
 
 // Whether the game lets the belt hold the item: a 1 x 1 item for the belt, or
-// one that is not equipped and that the game can use, not gold, with its
-// requirements met.  Names the reason when not.
+// one that is not equipped and that the game can use, not gold.  Names the
+// reason when not.  Whether the hero meets its requirements is the save's
+// question: the flag a record carries was worked out for whoever held it last.
 std::optional<QString> beltRefuses(QByteArrayView record, bool hellfire);
 
 // The fields of a record the rules read.

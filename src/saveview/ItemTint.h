@@ -1,12 +1,9 @@
 #pragma once
 
 #include "form/Picture.h"
-#include "saves/ItemLayout.h"
+#include "saves/HeroStats.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
-
-#include <array>
 
 namespace vandrel::saveview {
 
@@ -15,33 +12,11 @@ namespace vandrel::saveview {
 // does not work the requirements out again while it draws.
 bool drawnInRed(QByteArrayView record);
 
-// A hero's strength, magic and dexterity.
-struct Stats {
-    int strength = 0;
-    int magic = 0;
-    int dexterity = 0;
-    friend bool operator==(const Stats&, const Stats&) = default;
-};
-
-// Whether the stats meet the record's requirements (a signed byte of
-// strength, an unsigned one of magic and a signed one of dexterity from
-// offset 352).  The flag the game keeps in the record says this of the
-// stats the hero had when the game last worked it out.
-bool meetsRequirements(QByteArrayView record, const Stats& stats);
-
-// The stat flags as the game works them out when it loads a hero (the port
-// does it at every load) and whenever the worn items change: a worn item
-// adds its bonuses to strength, magic and dexterity only while the hero,
-// with the bonuses of the other worn items that count, meets its
-// requirements, so giving up one may take others with it.  The hero's stats
-// then, and which worn items count; inventory and belt items are usable
-// when those stats meet their requirements.
-struct Worn {
-    Stats stats;
-    std::array<bool, saves::BodySlots> usable{};
-};
-// `body` holds an empty array where a slot holds nothing.
-Worn wear(const Stats& base, const std::array<QByteArray, saves::BodySlots>& body);
+// The hero's stats and the requirements, as the save's rules see them.
+using saves::meetsRequirements;
+using saves::Stats;
+using saves::wear;
+using saves::Worn;
 
 // The outline the game draws round the item the mouse points at: red when
 // the item is drawn in red, else blue for any magic or unique item (the

@@ -4,14 +4,17 @@
 #include "app/GenuineCheck.h"
 #include "app/SavedGameCommands.h"
 #include "app/SavedItem.h"
+#include "app/VaultItem.h"
 #include "data/Settings.h"
 #include "itemfile/Reader.h"
+#include "itemfile/RecordCodec.h"
 #include "saves/SavedGame.h"
 #include "support/RecordBuilder.h"
 #include "support/PackedHero.h"
 #include "support/SaveArchive.h"
 #include "support/SaveBuilder.h"
 #include "support/StartedEditor.h"
+#include "vault/Vault.h"
 
 #include <QDir>
 #include <QTest>
@@ -256,6 +259,19 @@ private slots:
             QVERIFY(!inUse.rules.shareware);
             QCOMPARE(app::genuineLines(*ed, chosen), genuine);
         }
+
+        // Kept in the vault, it keeps the save's rules; the choice may add more.
+        const QByteArray record = std::get<QByteArray>(itemfile::encodeRecord(*ed, false));
+        auto vault = vault::Vault::open(ed.path(QStringLiteral("vault.db")), vault::Vault::Access::Change);
+        QVERIFY(std::holds_alternative<vault::Vault>(vault));
+        vault::NewItem kept;
+        kept.record = record;
+        kept.origin.multiplayer = true;
+        QVERIFY(std::holds_alternative<std::vector<qint64>>(std::get<vault::Vault>(vault).add({kept})));
+        app::useVault(ed.path(QStringLiteral("vault.db")));
+        ed->s.CurrentFileName = QStringLiteral("vault:1");
+        QVERIFY(app::rulesInUse(*ed, shareware).rules.multiplayer && app::rulesInUse(*ed, shareware).rules.shareware);
+        QCOMPARE(app::genuineLines(*ed, singlePlayer), genuine);
 
         ed->s.CurrentFileName = ed.path(QStringLiteral("book.itm"));
         QVERIFY(!app::rulesInUse(*ed, singlePlayer).fromSave);

@@ -119,6 +119,10 @@ private slots:
         const QByteArray helm = itemOf(base::Helm, 368, 10);
         const QByteArray buckler = itemOf(base::Buckler, 368, 11);
         const QByteArray gold = itemOf(base::Gold, 368, 12, 100);
+        // The flag a record carries was worked out for its last holder (a
+        // new item carries 0); the belt asks whether this hero meets it.
+        const QByteArray flaggedUnusable = QByteArray(potion).replace(356, 4, QByteArray(4, '\0'));
+        const QByteArray tooMagical = QByteArray(potion).replace(353, 1, QByteArray(1, char(250)));
         const std::optional<CellRect> none;
         auto ok = [&](const char* row, const QByteArray& item, const char* to, bool replace, const char* slot,
                       std::optional<CellRect> cells = std::nullopt) {
@@ -141,6 +145,8 @@ private slots:
         ok("belt, replaced", potion, "belt/0", true, "belt/0");
         no("belt, longer items", sword, "belt", false, "one cell");
         no("belt, gold", gold, "belt", false, "gold does not go in the belt");
+        ok("belt, stored flag not the hero's", flaggedUnusable, "belt", false, "belt/1");
+        no("belt, requirements not met", tooMagical, "belt", false, "requirements the hero meets");
         ok("shield beside a sword", buckler, "body/right-hand", false, "body/right-hand");
         no("two swords", sword, "body/right-hand", false, "same kind");
         no("a helm on the chest", helm, "body/chest", false, "worn on the head, not in body/chest");
