@@ -500,8 +500,7 @@ std::optional<QString> Vault::clearMove(qint64 id)
 QString defaultVaultPath()
 {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    // The specification of these folders says a relative one is to be
-    // ignored.
+    // The XDG base directory rules ignore a relative folder.
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return base + QStringLiteral("/Vandrel/vault.sqlite");
