@@ -138,6 +138,13 @@ LibraryWindow::~LibraryWindow()
 {
     if (m_scanner.joinable())
         m_scanner.join();
+    // Qt closes and deletes the views after this body, once the members the
+    // model reads (the live filter, the pictures) are gone; closing, a view
+    // still asks its model for rows.  The views let go of the model first.
+    m_list->setModel(nullptr);
+    m_grid->setModel(nullptr);
+    delete m_sorted;
+    delete m_model;
 }
 
 void LibraryWindow::build()
