@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -183,6 +184,21 @@ inline void answerFileDialog(QFileDialog* d, const QString& path)
     auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     name->setText(path);
     QTest::keyClick(name, Qt::Key_Return);
+}
+
+// Opens `folder` in a folder dialog and presses its Choose button, as a user
+// who double-clicked down to it would.  The name box is left empty and nothing
+// is selected, so the dialog answers with the folder it shows, whatever its
+// file-system model has loaded by then.
+inline void answerFolderDialog(QFileDialog* d, const QString& folder)
+{
+    d->setDirectory(folder);
+    d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
+    if (auto* list = d->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+        list->clearSelection();
+    if (auto* tree = d->findChild<QAbstractItemView*>(QStringLiteral("treeView")))
+        tree->clearSelection();
+    QMetaObject::invokeMethod(d, "accept");
 }
 
 // What a message box showed.

@@ -107,8 +107,7 @@ private slots:
         const QString folder = m_game().filePath("data");
         NextDialog<QFileDialog> dialog([&](QFileDialog* d) {
             QCOMPARE(d->fileMode(), QFileDialog::Directory);
-            d->selectFile(folder);
-            QMetaObject::invokeMethod(d, "accept");
+            answerFolderDialog(d, folder);
         });
         w.window->findChild<QAction*>("GameDataFolder")->trigger();
         QCOMPARE(dialog.shown(), 1);
