@@ -1,6 +1,7 @@
 // The library over 50 saves of the port's real size: the first scan (every
 // save read, its items worked out and kept) against the floor of reading
-// and decoding the saves' `game` files alone; a second scan with nothing
+// and decoding the saves' `game` files and inserting the same rows worked
+// out beforehand; a second scan with nothing
 // changed; and one keystroke of the live search over 10,000 items.
 
 #include "generate/Regenerate.h"
@@ -9,6 +10,8 @@
 #include "library/LiveFilter.h"
 #include "saves/SaveCodec.h"
 #include "saves/SavedGame.h"
+#include "vault/SaveItems.h"
+#include "vault/SearchKeys.h"
 #include "support/SinglePlayerSave.h"
 
 #include <QCoreApplication>
@@ -159,20 +162,100 @@ void LibraryFirstScanVaultMade(benchmark::State& state)
 }
 BENCHMARK(LibraryFirstScanVaultMade)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The floor: each save's archive opened and its `game` file read and
-// decoded, one save after the other, as the least that listing its items
-// can cost.
+// The rows a scan keeps for each save, worked out once beforehand.
+struct SaveRows {
+    QString path;
+    std::vector<vault::NewItem> items;
+};
+
+const std::vector<SaveRows>& rowsOfEverySave()
+{
+    static const std::vector<SaveRows> rows = [] {
+        std::vector<SaveRows> all;
+        for (const QString& name : QDir(fixture().saves).entryList(QDir::Files)) {
+            SaveRows save{fixture().saves + u'/' + name, {}};
+            auto read = vault::readSaveItems(save.path);
+            const auto& items = std::get<vault::SaveItems>(read);
+            for (const saves::SavedItem& saved : items.contents.items) {
+                vault::NewItem item = items.newItem(saved);
+                item.facts = vault::itemFacts(item.record, item.origin);
+                save.items.push_back(std::move(item));
+            }
+            all.push_back(std::move(save));
+        }
+        return all;
+    }();
+    return rows;
+}
+
+vault::sql::Statement prepared(const vault::sql::Connection& db, const QString& text)
+{
+    auto s = db.prepare(text);
+    if (const QString* why = std::get_if<QString>(&s))
+        qFatal("%s", qPrintable(*why));
+    return std::get<vault::sql::Statement>(std::move(s));
+}
+
+// The floor: the least any cache of the saves must do.  Each save's
+// archive opened and its `game` file read and decoded, one save after the
+// other, and the same rows the scan keeps, worked out beforehand, inserted
+// into a made vault in one transaction with statements prepared once.
 void LibraryScanFloor(benchmark::State& state)
 {
-    const QStringList paths = QDir(fixture().saves).entryList(QDir::Files);
+    Fixture& f = fixture();
+    const std::vector<SaveRows>& rows = rowsOfEverySave();
+    const QString path = f.dir.filePath("floor.sqlite");
+    removeVault(path);
+    opened(path);
+    auto opened = vault::sql::Connection::open(path, vault::sql::Connection::Mode::ReadWrite);
+    const auto& db = std::get<vault::sql::Connection>(opened);
+    db.execute("PRAGMA synchronous = NORMAL");
+    QStringList columns, marks;
+    for (const vault::SearchKey* key : vault::numberKeys()) {
+        columns << QStringLiteral("\"%1\"").arg(QLatin1String(key->column.data(), qsizetype(key->column.size())));
+        marks << QStringLiteral("?");
+    }
+    vault::sql::Statement addFile =
+        prepared(db, QStringLiteral("INSERT INTO library_files (path, device, inode, size, mtime, error, hero) VALUES (?, 0, 0, 0, 0, NULL, ?)"));
+    vault::sql::Statement addItem = prepared(
+        db, QStringLiteral("INSERT INTO library_items (file, record, hellfire, packed, shareware, multiplayer, from_file, from_hero, from_slot, "
+                           "name, stored_name, identified_name, base, quality, prefix, suffix, unique_name, identified, genuine, %1) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
+                .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    vault::sql::Statement addText = prepared(db, QStringLiteral("INSERT INTO library_text (rowid, names, lines) VALUES (?, ?, ?)"));
+    std::vector<vault::sql::Value> values;
     for (auto _ : state) {
-        for (const QString& name : paths) {
-            auto inner = saves::openInnerFiles(fixture().saves + u'/' + name);
+        state.PauseTiming();
+        db.execute("DELETE FROM library_files");
+        state.ResumeTiming();
+        db.execute("BEGIN IMMEDIATE");
+        for (const SaveRows& save : rows) {
+            auto inner = saves::openInnerFiles(save.path);
             auto& files = *std::get<std::unique_ptr<saves::InnerFiles>>(inner);
             const auto game = files.read("game");
             auto plain = saves::decodeInnerFile(std::get<QByteArray>(game), saves::SinglePlayerPassword);
             benchmark::DoNotOptimize(plain);
+            addFile.reset();
+            addFile.bindAll({vault::sql::RawText{QFile::encodeName(save.path)}, save.items.front().hero});
+            addFile.step();
+            const qint64 file = db.lastInsertId();
+            for (const vault::NewItem& item : save.items) {
+                const vault::ItemFacts& facts = *item.facts;
+                values = {file, item.record, qint64(0), item.packed ? vault::sql::Value(*item.packed) : vault::sql::Value(), qint64(0), qint64(0),
+                          vault::sql::RawText{QFile::encodeName(item.file)}, item.hero, item.slot, facts.name, facts.storedName,
+                          facts.identifiedName, facts.base, qint64(facts.quality), facts.prefix, facts.suffix, facts.unique,
+                          qint64(facts.identified), facts.genuine ? vault::sql::Value(qint64(*facts.genuine)) : vault::sql::Value()};
+                for (const qint64 n : facts.numbers)
+                    values.emplace_back(n);
+                addItem.reset();
+                addItem.bindAll(values);
+                addItem.step();
+                addText.reset();
+                addText.bindAll({db.lastInsertId(), facts.names, facts.lines});
+                addText.step();
+            }
         }
+        db.execute("COMMIT");
     }
 }
 BENCHMARK(LibraryScanFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

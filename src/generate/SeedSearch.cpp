@@ -5,6 +5,7 @@
 #include "generate/SeedFilter.h"
 #include "generate/Tables.h"
 #include "generate/WishScope.h"
+#include "threads/UsableCores.h"
 
 #include <algorithm>
 #include <chrono>
@@ -520,7 +521,7 @@ std::optional<Found> searchSeeds(const Wish& wish, const SearchLimits& limits, S
             ctl.steps.fetch_add(std::exchange(trial.steps, 0));
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = threads::usableCores();
     const unsigned count = limits.threads > 0 ? static_cast<unsigned>(limits.threads) : cores;
     std::vector<std::thread> threads;
     for (unsigned k = 1; k < count; ++k)

@@ -4,6 +4,7 @@
 #include "vault/SaveItems.h"
 #include "vault/SearchKeys.h"
 #include "vault/SearchSql.h"
+#include "threads/UsableCores.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -142,93 +144,117 @@ std::variant<Library, QString> Library::open(const QString& vaultPath)
     return library;
 }
 
-std::optional<QString> Library::keep(const QString& path, const FileStamp& stamp, const ReadSave& read, qint64& fileId)
-{
-    const sql::Connection& db = *m_db;
-    auto forget = db.prepare("DELETE FROM library_files WHERE path = ?");
-    auto addFile = db.prepare("INSERT INTO library_files (path, device, inode, size, mtime, error, hero) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    QStringList marks;
-    for (std::size_t i = 0; i < vault::NumberKeyCount; ++i)
-        marks << QStringLiteral("?");
-    auto addItem = db.prepare(QStringLiteral("INSERT INTO library_items (file, record, hellfire, packed, shareware, multiplayer, from_file, "
-                                             "from_hero, from_slot, name, stored_name, identified_name, base, quality, prefix, suffix, "
-                                             "unique_name, identified, genuine, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
-                                  .arg(numberColumns(""), marks.join(QStringLiteral(", "))));
-    auto addText = db.prepare("INSERT INTO library_text (rowid, names, lines) VALUES (?, ?, ?)");
-    for (const auto* prepared : {&forget, &addFile, &addItem, &addText})
-        if (const auto why = failed(*prepared))
-            return why;
+namespace {
 
-    if (const auto why = db.execute("BEGIN IMMEDIATE"))
-        return why;
-    auto rollback = [&](const QString& why) {
-        db.execute("ROLLBACK");
-        return std::optional<QString>(why);
-    };
-    sql::Statement& f = std::get<sql::Statement>(forget);
-    f.bind(1, pathText(path));
-    if (!f.step())
-        return rollback(db.error());
-    const auto* items = std::get_if<std::vector<vault::NewItem>>(&read);
-    const QString hero = items && !items->empty() ? items->front().hero : QString();
-    sql::Statement& a = std::get<sql::Statement>(addFile);
-    a.bindAll({pathText(path), stamp.device, stamp.inode, stamp.size, stamp.mtime,
-               items ? sql::Value() : sql::Value(std::get<QString>(read)), hero.isEmpty() ? sql::Value() : sql::Value(hero)});
-    if (!a.step())
-        return rollback(db.error());
-    fileId = db.lastInsertId();
-    if (items) {
-        sql::Statement& i = std::get<sql::Statement>(addItem);
-        sql::Statement& t = std::get<sql::Statement>(addText);
-        for (const vault::NewItem& item : *items) {
-            const vault::ItemFacts& facts = *item.facts;
-            std::vector<sql::Value> values{fileId,
-                                           item.record,
-                                           qint64(item.origin.hellfire),
-                                           item.packed ? sql::Value(*item.packed) : sql::Value(),
-                                           qint64(item.origin.shareware),
-                                           qint64(item.origin.multiplayer),
-                                           pathText(item.file),
-                                           item.hero.isEmpty() ? sql::Value() : sql::Value(item.hero),
-                                           item.slot,
-                                           facts.name,
-                                           facts.storedName,
-                                           facts.identifiedName,
-                                           facts.base,
-                                           qint64(facts.quality),
-                                           facts.prefix,
-                                           facts.suffix,
-                                           facts.unique,
-                                           qint64(facts.identified),
-                                           facts.genuine ? sql::Value(qint64(*facts.genuine)) : sql::Value()};
-            for (const qint64 n : facts.numbers)
-                values.emplace_back(n);
-            i.reset();
-            i.bindAll(values);
-            if (!i.step())
-                return rollback(db.error());
-            t.reset();
-            t.bindAll({db.lastInsertId(), facts.names, facts.lines});
-            if (!t.step())
-                return rollback(db.error());
-        }
+// The statements a scan keeps saves with, prepared once for all of them.
+struct Keeper {
+    static std::variant<Keeper, QString> prepare(const sql::Connection& db)
+    {
+        QStringList marks;
+        for (std::size_t i = 0; i < vault::NumberKeyCount; ++i)
+            marks << QStringLiteral("?");
+        auto forget = db.prepare("DELETE FROM library_files WHERE path = ?");
+        auto addFile = db.prepare("INSERT INTO library_files (path, device, inode, size, mtime, error, hero) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        auto addItem = db.prepare(QStringLiteral("INSERT INTO library_items (file, record, hellfire, packed, shareware, multiplayer, from_file, "
+                                                 "from_hero, from_slot, name, stored_name, identified_name, base, quality, prefix, suffix, "
+                                                 "unique_name, identified, genuine, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
+                                      .arg(numberColumns(""), marks.join(QStringLiteral(", "))));
+        auto addText = db.prepare("INSERT INTO library_text (rowid, names, lines) VALUES (?, ?, ?)");
+        auto seen = db.prepare("INSERT OR IGNORE INTO temp.library_seen (file) VALUES (?)");
+        for (const auto* prepared : {&forget, &addFile, &addItem, &addText, &seen})
+            if (const auto why = failed(*prepared))
+                return *why;
+        return Keeper{db,
+                      std::get<sql::Statement>(std::move(forget)),
+                      std::get<sql::Statement>(std::move(addFile)),
+                      std::get<sql::Statement>(std::move(addItem)),
+                      std::get<sql::Statement>(std::move(addText)),
+                      std::get<sql::Statement>(std::move(seen))};
     }
-    if (const auto why = db.execute("COMMIT"))
-        return rollback(*why);
-    return std::nullopt;
-}
 
-std::optional<QString> Library::markSeen(qint64 fileId)
-{
-    auto prepared = m_db->prepare("INSERT OR IGNORE INTO temp.library_seen (file) VALUES (?)");
-    if (const auto why = failed(prepared))
-        return why;
-    sql::Statement& s = std::get<sql::Statement>(prepared);
-    s.bind(1, fileId);
-    if (!s.step())
-        return m_db->error();
-    return std::nullopt;
-}
+    // Keeps one save in the open batch: all of it or, on a failure, none of
+    // it, the saves before it in the batch untouched.
+    std::optional<QString> keep(const QString& path, const FileStamp& stamp, const ReadSave& read, qint64& fileId)
+    {
+        if (const auto why = db.execute("SAVEPOINT library_save"))
+            return why;
+        auto undo = [&](const QString& why) {
+            db.execute("ROLLBACK TO library_save");
+            db.execute("RELEASE library_save");
+            return std::optional<QString>(why);
+        };
+        forget.reset();
+        forget.bind(1, pathText(path));
+        if (!forget.step())
+            return undo(db.error());
+        const auto* items = std::get_if<std::vector<vault::NewItem>>(&read);
+        const QString hero = items && !items->empty() ? items->front().hero : QString();
+        addFile.reset();
+        addFile.bindAll({pathText(path), stamp.device, stamp.inode, stamp.size, stamp.mtime,
+                         items ? sql::Value() : sql::Value(std::get<QString>(read)), hero.isEmpty() ? sql::Value() : sql::Value(hero)});
+        if (!addFile.step())
+            return undo(db.error());
+        fileId = db.lastInsertId();
+        if (items) {
+            std::vector<sql::Value> values;
+            for (const vault::NewItem& item : *items) {
+                const vault::ItemFacts& facts = *item.facts;
+                values = {fileId,
+                          item.record,
+                          qint64(item.origin.hellfire),
+                          item.packed ? sql::Value(*item.packed) : sql::Value(),
+                          qint64(item.origin.shareware),
+                          qint64(item.origin.multiplayer),
+                          pathText(item.file),
+                          item.hero.isEmpty() ? sql::Value() : sql::Value(item.hero),
+                          item.slot,
+                          facts.name,
+                          facts.storedName,
+                          facts.identifiedName,
+                          facts.base,
+                          qint64(facts.quality),
+                          facts.prefix,
+                          facts.suffix,
+                          facts.unique,
+                          qint64(facts.identified),
+                          facts.genuine ? sql::Value(qint64(*facts.genuine)) : sql::Value()};
+                for (const qint64 n : facts.numbers)
+                    values.emplace_back(n);
+                addItem.reset();
+                addItem.bindAll(values);
+                if (!addItem.step())
+                    return undo(db.error());
+                addText.reset();
+                addText.bindAll({db.lastInsertId(), facts.names, facts.lines});
+                if (!addText.step())
+                    return undo(db.error());
+            }
+        }
+        if (const auto why = db.execute("RELEASE library_save"))
+            return undo(*why);
+        return std::nullopt;
+    }
+
+    std::optional<QString> markSeen(qint64 fileId)
+    {
+        seen.reset();
+        seen.bind(1, fileId);
+        if (!seen.step())
+            return db.error();
+        return std::nullopt;
+    }
+
+    const sql::Connection& db;
+    sql::Statement forget, addFile, addItem, addText, seen;
+};
+
+// Saves are kept in batches, one transaction for many, since each commit
+// costs a flush of the full-text index and of the log; a batch is closed
+// after this long so that the window fills in as the scan goes, and a kill
+// keeps every batch closed before it.
+constexpr auto BatchTime = std::chrono::milliseconds(200);
+
+} // namespace
 
 ScanReport Library::scan(const std::vector<LibraryFolder>& folders, const Progress& progress)
 {
@@ -291,10 +317,49 @@ ScanReport Library::scan(const std::vector<LibraryFolder>& folders, const Progre
             ready.notify_all();
         }
     };
-    const std::size_t threadCount = std::min<std::size_t>(toRead.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const std::size_t threadCount = toRead.empty() ? 0 : threads::workerCount(toRead.size(), 8);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < threadCount; ++t)
         threads.emplace_back(work);
+
+    auto prepared = Keeper::prepare(db);
+    Keeper* keeper = std::get_if<Keeper>(&prepared);
+    if (const QString* why = std::get_if<QString>(&prepared))
+        note(*why);
+    // What the progress reports waits for the batch that keeps it: the
+    // window lists a save from its own connection, once it is committed.
+    struct Done {
+        int index;
+        QString path;
+        bool read;
+    };
+    std::vector<Done> uncommitted;
+    bool inBatch = false;
+    auto batchStart = std::chrono::steady_clock::now();
+    auto closeBatch = [&] {
+        if (inBatch) {
+            if (const auto why = db.execute("COMMIT")) {
+                note(why);
+                db.execute("ROLLBACK");
+            }
+            inBatch = false;
+        }
+        if (progress)
+            for (const Done& done : uncommitted)
+                progress(done.index + 1, int(saves.size()), done.path, done.read);
+        uncommitted.clear();
+    };
+    auto openBatch = [&] {
+        if (inBatch)
+            return true;
+        if (const auto why = db.execute("BEGIN IMMEDIATE")) {
+            note(why);
+            return false;
+        }
+        inBatch = true;
+        batchStart = std::chrono::steady_clock::now();
+        return true;
+    };
 
     std::size_t readIndex = 0;
     for (std::size_t i = 0; i < saves.size(); ++i) {
@@ -306,7 +371,8 @@ ScanReport Library::scan(const std::vector<LibraryFolder>& folders, const Progre
             const CachedFile& file = cached[save.path];
             if (file.error)
                 report.unreadable.push_back({save.path, *file.error});
-            note(markSeen(file.id));
+            if (keeper)
+                note(keeper->markSeen(file.id));
         } else {
             ReadSave read;
             {
@@ -320,15 +386,19 @@ ScanReport Library::scan(const std::vector<LibraryFolder>& folders, const Progre
             ++report.read;
             if (const QString* why = std::get_if<QString>(&read))
                 report.unreadable.push_back({save.path, *why});
-            qint64 fileId = 0;
-            const auto why = keep(save.path, std::get<FileStamp>(save.stamp), read, fileId);
-            note(why);
-            if (!why)
-                note(markSeen(fileId));
+            if (keeper && openBatch()) {
+                qint64 fileId = 0;
+                const auto why = keeper->keep(save.path, std::get<FileStamp>(save.stamp), read, fileId);
+                note(why);
+                if (!why)
+                    note(keeper->markSeen(fileId));
+            }
         }
-        if (progress)
-            progress(int(i + 1), int(saves.size()), save.path, wasRead);
+        uncommitted.push_back({int(i), save.path, wasRead});
+        if (!inBatch || std::chrono::steady_clock::now() - batchStart >= BatchTime)
+            closeBatch();
     }
+    closeBatch();
     for (std::thread& thread : threads)
         thread.join();
 

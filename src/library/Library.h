@@ -77,9 +77,6 @@ public:
 
 private:
     Library() = default;
-    std::optional<QString> keep(const QString& path, const FileStamp& stamp, const std::variant<std::vector<vault::NewItem>, QString>& read,
-                                qint64& fileId);
-    std::optional<QString> markSeen(qint64 fileId);
 
     std::optional<vault::sql::Connection> m_db;
     std::optional<vault::Vault> m_vault;

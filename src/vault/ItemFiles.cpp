@@ -2,6 +2,7 @@
 
 #include "files/NativeNames.h"
 #include "itemfile/Formats.h"
+#include "threads/UsableCores.h"
 
 #include <QDir>
 
@@ -92,7 +93,7 @@ std::vector<std::variant<NewItem, QString>> readItemFiles(const QStringList& pat
             items[std::size_t(i)] = readInto(paths[i], here, bytes);
     };
     constexpr qsizetype WorthAThread = 256;
-    const qsizetype threads = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
+    const qsizetype threads = qsizetype(vandrel::threads::workerCount(8, 8));
     if (threads == 1 || paths.size() < 2 * WorthAThread) {
         work(0, paths.size());
         return items;

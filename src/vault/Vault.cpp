@@ -3,6 +3,7 @@
 #include "files/NativeNames.h"
 #include "vault/Schema.h"
 #include "vault/SearchSql.h"
+#include "threads/UsableCores.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -201,7 +202,7 @@ std::vector<std::optional<ItemFacts>> factsOf(const std::vector<NewItem>& items)
             facts[i] = items[i].facts ? items[i].facts : itemFacts(items[i].record, items[i].origin);
     };
     constexpr std::size_t WorthAThread = 512;
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t threads = vandrel::threads::workerCount(8, 8);
     if (threads == 1 || items.size() < 2 * WorthAThread) {
         work(0, items.size());
         return facts;
