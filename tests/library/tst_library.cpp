@@ -168,7 +168,16 @@ private slots:
             if (read)
                 readNow << QFileInfo(path).fileName();
         };
-        ScanReport first = library.scan(folders, progress);
+        // As the window lists a save the moment the scan on its own thread
+        // reports it: by then another connection sees what was kept of it.
+        Library window = opened(m_dir.filePath("scan.sqlite"));
+        QList<std::size_t> listedByWindow;
+        ScanReport first = library.scan(folders, [&](int done, int total, const QString& path, bool read) {
+            progress(done, total, path, read);
+            window.adopt(path);
+            listedByWindow << everything(window).size();
+        });
+        QCOMPARE(listedByWindow, (QList<std::size_t>{6, 6, 12}));
         QVERIFY2(!first.failure, qPrintable(first.failure.value_or(QString())));
         QCOMPARE(first.saves, 3);
         QCOMPARE(readNow, (QStringList{"single_0.sv", "single_1.sv", "single_2.sv"}));
