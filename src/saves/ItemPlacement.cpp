@@ -59,6 +59,8 @@ std::variant<EditableSave::Spot, QString> EditableSave::resolve(QByteArrayView r
     // clears others on load in shareware mode.
     if (const auto stored = recordForSave(record.toByteArray(), numbering()); const QString* why = std::get_if<QString>(&stored))
         return *why;
+    if (const auto why = sharewareClears(record, hellfire(), shareware()))
+        return *why;
     if (const auto why = portWouldDelete(record, hellfire()))
         return QStringLiteral("the port would delete the item when it loads the save: %1").arg(*why);
     if (replace && !place.index)

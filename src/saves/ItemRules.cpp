@@ -2,6 +2,7 @@
 
 #include "bytes/ByteView.h"
 #include "reference/base_items.h"
+#include "reference/item_generation_spells.h"
 #include "reference/item_powers.h"
 #include "reference/spells.h"
 
@@ -52,6 +53,16 @@ int diabloSpellLevel(int spell, bool book)
     return -1;
 }
 
+// The shareware game's level for a spell as a staff's or a book's; -1 when
+// it never puts the spell there.
+const reference::ItemGenerationSpellsRow* diabloSpellRow(int spell)
+{
+    for (const auto& row : reference::ItemGenerationSpells)
+        if (row.value == spell && inGame(row.game, false))
+            return &row;
+    return nullptr;
+}
+
 QString gameName(bool hellfire) { return hellfire ? QStringLiteral("Hellfire") : QStringLiteral("Diablo"); }
 
 } // namespace
@@ -75,6 +86,25 @@ std::optional<QString> portWouldDelete(QByteArrayView r, bool hellfire)
         if (const int power = i8(r, at); power > lastPower)
             return QStringLiteral("its power %1 is one only Hellfire has").arg(power);
     return std::nullopt;
+}
+
+std::optional<QString> sharewareClears(QByteArrayView r, bool hellfire, bool shareware)
+{
+    if (!shareware || hellfire)
+        return std::nullopt;
+    const int spell = i32(r, field::Spell);
+    const bool staff = i32(r, field::ItemType) == StaffType;
+    const bool book = i32(r, field::MiscId) == BookMiscId;
+    if (!staff && !book)
+        return std::nullopt;
+    const reference::ItemGenerationSpellsRow* row = diabloSpellRow(spell);
+    const auto level = !row ? std::nullopt : staff ? row->sharewareStaffLevel : row->sharewareBookLevel;
+    if (level && *level >= 0)
+        return std::nullopt;
+    const QString spellName = row && !row->name.empty()
+        ? QString::fromUtf8(row->name.data(), qsizetype(row->name.size()))
+        : QStringLiteral("spell %1").arg(spell);
+    return QStringLiteral("the shareware game clears a %1 of %2").arg(QLatin1String(staff ? "Staff" : "Book"), spellName);
 }
 
 std::optional<QString> beltRefuses(QByteArrayView r, bool hellfire)

@@ -14,6 +14,12 @@ namespace vandrel::saves {
 // Names the first reason; nothing for an item the port keeps.
 std::optional<QString> portWouldDelete(QByteArrayView record, bool hellfire);
 
+// What the port clears on load in the shareware game beyond its missing base
+// items: a staff or book whose spell the shareware game does not put there
+// ("the shareware game clears a Staff of Golem").  Its Hellfire mode does not
+// ask.  Nothing for an item it keeps, and outside the shareware game.
+std::optional<QString> sharewareClears(QByteArrayView record, bool hellfire, bool shareware);
+
 // Whether the game lets the belt hold the item: a 1 x 1 item for the belt, or
 // one that is not equipped and that the game can use, not gold.  Names the
 // reason when not.  Whether the hero meets its requirements is the save's

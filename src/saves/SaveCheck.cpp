@@ -282,6 +282,8 @@ public:
             std::optional<QString> cleared;
             if (const auto stored = recordForSave(item.record, SaveNumbering::of(contents)); const QString* why = std::get_if<QString>(&stored))
                 cleared = *why;
+            else if (const auto shareware = sharewareClears(item.record, contents.hellfire, contents.shareware))
+                cleared = *shareware;
             else if (const auto deleted = portWouldDelete(item.record, contents.hellfire))
                 cleared = QStringLiteral("the port clears it on load: %1").arg(*deleted);
             if (cleared)
@@ -339,6 +341,75 @@ public:
         return std::nullopt;
     }
 
+    // The stash's cells as the inventory's: every cell names a live item,
+    // and every item shows on one page as one rectangle its picture fills.
+    void checkStashGrid(const StashFile& stash)
+    {
+        const std::vector<QByteArray>& items = stash.items();
+        const int count = int(items.size());
+        struct Cells {
+            std::vector<int> pages;
+            int cells = 0, left = StashColumns, top = StashRows, right = -1, bottom = -1;
+        };
+        std::vector<Cells> seen(static_cast<std::size_t>(count));
+        for (const StashFile::Page& page : stash.pages()) {
+            const int number = int(page.number);
+            for (int c = 0; c < StashColumns * StashRows; ++c) {
+                const int value = page.cells[std::size_t(c)];
+                const int x = c / StashRows, y = c % StashRows;
+                if (value == 0)
+                    continue;
+                const QString at = QStringLiteral("stash@%1").arg(number);
+                if (value > count) {
+                    add(at, finding::Grid, QStringLiteral("cell %1,%2 names stash item %3; the stash holds %4")
+                        .arg(x).arg(y).arg(value - 1).arg(count));
+                    continue;
+                }
+                if (isEmptyRecord(items[std::size_t(value - 1)])) {
+                    add(at, finding::Grid, QStringLiteral("cell %1,%2 names stash item %3, which is empty").arg(x).arg(y).arg(value - 1));
+                    continue;
+                }
+                Cells& s = seen[std::size_t(value - 1)];
+                if (s.pages.empty() || s.pages.back() != number)
+                    s.pages.push_back(number);
+                if (s.pages.size() > 1)
+                    continue;
+                ++s.cells;
+                s.left = std::min(s.left, x);
+                s.top = std::min(s.top, y);
+                s.right = std::max(s.right, x);
+                s.bottom = std::max(s.bottom, y);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (isEmptyRecord(items[std::size_t(i)]))
+                continue;
+            const Cells& s = seen[std::size_t(i)];
+            const QString name = slotName(Area::Stash, i);
+            if (s.pages.empty()) {
+                add(name, finding::Grid, QStringLiteral("no cell of the stash shows it"));
+                continue;
+            }
+            if (s.pages.size() > 1) {
+                QStringList pages;
+                for (const int p : s.pages)
+                    pages << QString::number(p);
+                add(name, finding::Grid, QStringLiteral("shown on pages %1 of the stash").arg(pages.join(QLatin1String(", "))));
+                continue;
+            }
+            const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
+            if (s.cells != width * height) {
+                add(name, finding::Grid, QStringLiteral("its %1 cells on page %2 are not one rectangle: another item holds a cell of it")
+                    .arg(s.cells).arg(s.pages.front()));
+                continue;
+            }
+            const auto needs = footprintOf(items[std::size_t(i)], stash.hellfire());
+            if (needs && (needs->width != width || needs->height != height))
+                add(name, finding::Grid, QStringLiteral("covers %1 x %2 cells; its picture takes %3 x %4")
+                    .arg(width).arg(height).arg(needs->width).arg(needs->height));
+        }
+    }
+
     static QString cellName(int cell)
     {
         return QStringLiteral("inventory@%1,%2").arg(cell % InventoryColumns).arg(cell / InventoryColumns);
@@ -393,8 +464,10 @@ std::variant<SaveCheck, QString> checkSave(const QString& path, const CheckOptio
                 auto stash = StashFile::read(decoded->plain, hellfire, contents.shareware);
                 if (const QString* why = std::get_if<QString>(&stash))
                     check.add(WholeSave, finding::Archive, *why);
-                else if (const auto damage = std::get<StashFile>(stash).damage())
+                else if (const auto damage = std::get<StashFile>(stash).pageDamage())
                     check.add(QStringLiteral("stash"), finding::Grid, *damage);
+                else
+                    check.checkStashGrid(std::get<StashFile>(stash));
             }
         }
         check.checkItems(contents, std::nullopt, true);

@@ -117,7 +117,7 @@ SaveContents StashFile::contents() const
     return contents;
 }
 
-std::optional<QString> StashFile::damage() const
+std::optional<QString> StashFile::pageDamage() const
 {
     std::vector<bool> seen(StashPages, false);
     for (const Page& p : m_pages) {
@@ -126,6 +126,15 @@ std::optional<QString> StashFile::damage() const
         if (seen[p.number])
             return QStringLiteral("the stash has page %1 twice").arg(p.number);
         seen[p.number] = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> StashFile::damage() const
+{
+    if (auto pages = pageDamage())
+        return pages;
+    for (const Page& p : m_pages) {
         for (const std::uint16_t cell : p.cells)
             if (cell > m_items.size())
                 return QStringLiteral("the stash's page %1 shows item %2, and it holds %3 items")

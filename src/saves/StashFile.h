@@ -48,6 +48,8 @@ public:
     // What stops a change: page numbers past 99 or twice, cells naming no
     // item.  The listing reads past these; a change would build on them.
     std::optional<QString> damage() const;
+    // The first of those faults of its pages alone: a number past 99 or twice.
+    std::optional<QString> pageDamage() const;
 
     // The first page holding the item, and its cells there.
     std::optional<std::pair<int, CellRect>> placeOf(int index) const;

@@ -67,9 +67,16 @@ QString lines(const std::vector<Finding>& findings)
     return out.join(QLatin1Char('\n'));
 }
 
+// A fault made in a stash's items, or in its decoded file.
+struct StashDamage {
+    std::function<void(scene::Stash&)> items;
+    std::function<void(QByteArray&)> plain;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(StashDamage)
 
 class TestSaveCheck : public QObject {
     Q_OBJECT
@@ -163,6 +170,65 @@ private slots:
         QCOMPARE(findings[0].slot, slot);
         QCOMPARE(findings[0].kind, kind);
         QVERIFY2(findings[0].text.contains(text), qPrintable(findings[0].text));
+    }
+
+    // The stash's cells are checked as the inventory's, and its items by the
+    // rules of its game: each fault gives exactly its findings.
+    void damagedStash_data()
+    {
+        QTest::addColumn<StashDamage>("damage");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found");
+        // A page's cell in the decoded stash: after the version byte, the gold,
+        // the page count and the pages before it and the page's number.
+        auto cell = [](QByteArray& plain, int page, int x, int y, int value) {
+            qToLittleEndian(quint16(value), plain.data() + 9 + page * 204 + 4 + 2 * (x * 10 + y));
+        };
+        QTest::newRow("a cell of the plate given to the bow")
+            << StashDamage{{}, [cell](QByteArray& p) { cell(p, 0, 1, 0, 2); }} << "stash.sv"
+            << "stash/0: grid: its 5 cells on page 0 are not one rectangle: another item holds a cell of it\n"
+               "stash/1: grid: its 7 cells on page 0 are not one rectangle: another item holds a cell of it";
+        QTest::newRow("a cell past the items")
+            << StashDamage{{}, [cell](QByteArray& p) { cell(p, 0, 9, 0, 9); }} << "stash.sv"
+            << "stash@0: grid: cell 9,0 names stash item 8; the stash holds 8";
+        QTest::newRow("an item no cell shows")
+            << StashDamage{{}, [cell](QByteArray& p) {
+                   for (int x = 3; x < 5; ++x)
+                       for (int y = 3; y < 6; ++y)
+                           cell(p, 1, x, y, 0);
+               }}
+            << "stash.sv" << "stash/7: grid: no cell of the stash shows it";
+        QTest::newRow("a cell of one item on another page")
+            << StashDamage{{}, [cell](QByteArray& p) { cell(p, 1, 0, 0, 4); }} << "stash.sv"
+            << "stash/3: grid: shown on pages 0, 2 of the stash";
+        QTest::newRow("a Staff of Golem in the shareware game's stash")
+            << StashDamage{[](scene::Stash& s) {
+                   s.shareware = true;
+                   s.items = {s.items[5]};
+                   qToLittleEndian(qint32(21), s.items[0].record.data() + field::Spell);
+               },
+                           {}}
+            << "stash_spawn.sv" << "stash/0: cleared: the shareware game clears a Staff of Golem";
+    }
+    void damagedStash()
+    {
+        QFETCH(StashDamage, damage);
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        scene::Stash stash;
+        if (damage.items)
+            damage.items(stash);
+        QByteArray plain = stash.plain();
+        if (damage.plain)
+            damage.plain(plain);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const std::vector<InnerFile> files{{"spstashitems", encodeInnerFile(plain, stash.shareware ? SharewareSinglePlayerPassword
+                                                                                                   : SinglePlayerPassword)}};
+        QVERIFY(scene::writeFile(path, SaveArchive::create(files)));
+        const auto checked = checkSave(path);
+        QVERIFY2(std::holds_alternative<SaveCheck>(checked), qPrintable(failure(checked)));
+        QCOMPARE(lines(std::get<SaveCheck>(checked).findings), found);
     }
 
     // An edited item names the first field that is not the game's.

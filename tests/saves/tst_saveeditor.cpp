@@ -431,6 +431,42 @@ private slots:
         QCOMPARE(baseIndexAt(std::get<StashFile>(stored).items().front(), 0), 62);
     }
 
+    // The shareware game clears staffs and books of the spells it lacks; its
+    // Hellfire mode and the full game keep them.
+    void sharewareStaffsAndBooks_data()
+    {
+        QTest::addColumn<QString>("stash");
+        QTest::addColumn<bool>("book");
+        QTest::addColumn<int>("spell");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a Staff of Golem") << "stash_spawn.sv" << false << 21 << "the shareware game clears a Staff of Golem";
+        QTest::newRow("a Book of Blood Star") << "stash_spawn.sv" << true << 35 << "the shareware game clears a Book of Blood Star";
+        QTest::newRow("a Book of Nova") << "stash_spawn.sv" << true << 18 << "the shareware game clears a Book of Nova";
+        QTest::newRow("a Staff of Nova, which it has") << "stash_spawn.sv" << false << 18 << "";
+        QTest::newRow("a Book of Firebolt, which it has") << "stash_spawn.sv" << true << 1 << "";
+        QTest::newRow("a Staff of Golem in the full game") << "stash.sv" << false << 21 << "";
+        QTest::newRow("a Staff of Golem in the shareware Hellfire mode") << "stash_spawn.hsv" << false << 21 << "";
+    }
+    void sharewareStaffsAndBooks()
+    {
+        QFETCH(QString, stash);
+        QFETCH(bool, book);
+        QFETCH(int, spell);
+        QFETCH(QString, refusal);
+        const bool hellfire = stash.endsWith(".hsv");
+        // A Short Staff (Hellfire numbers it 151), or a book.
+        const BaseItem base = book ? full::Book : BaseItem{hellfire ? 151 : 146, 109, 2, 1, 10, "Short Staff"};
+        QByteArray item = itemOf(base, hellfire ? 372 : 368, 5);
+        qToLittleEndian(qint32(book ? 24 : 23), item.data() + 220); // a book's or a staff's misc id
+        qToLittleEndian(qint32(spell), item.data() + 224);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(stash);
+        EditableSave save = openedSave(path);
+        const ChangeResult r = save.put(item, place("stash"), false, NoGame);
+        QCOMPARE(r.message, refusal);
+        QCOMPARE(QFile::exists(path), refusal.isEmpty());
+    }
+
     // The games destroy an item they find twice: a copy of an item in the
     // save gets a fresh seed, and nothing else of it changes.
     void duplicateSeed()

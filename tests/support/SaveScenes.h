@@ -10,6 +10,7 @@
 #include "saves/GameFile.h"
 #include "saves/HeroFile.h"
 #include "saves/ItemLayout.h"
+#include "saves/ItemNumbering.h"
 #include "saves/SaveArchive.h"
 #include "saves/SaveCodec.h"
 #include "saves/StashFile.h"
@@ -178,13 +179,17 @@ struct Stash {
         {madeItem(base::Healing, 47, 1), 0, 9, 9},       {madeItem(base::KiteShield, 48, 30), 2, 3, 3},
     };
     quint32 gold = 12000;
+    // The shareware game's stash (stash_spawn.sv): its own numbering and password.
+    bool shareware = false;
 
     QByteArray plain() const
     {
-        saves::StashFile stash = saves::StashFile::empty(false);
+        saves::StashFile stash = saves::StashFile::empty(false, shareware);
         for (const Item& item : items) {
             const auto size = saves::footprintOf(item.record, false).value_or(saves::Footprint{});
-            stash.add(item.record, item.page, {item.x, item.y, size.width, size.height});
+            const auto stored = saves::recordForSave(item.record, {false, shareware});
+            stash.add(std::holds_alternative<QByteArray>(stored) ? std::get<QByteArray>(stored) : item.record, item.page,
+                      {item.x, item.y, size.width, size.height});
         }
         QByteArray bytes = stash.bytes();
         qToLittleEndian(gold, bytes.data() + 1); // after the version byte
@@ -193,7 +198,9 @@ struct Stash {
 
     bool writeTo(const QString& path) const
     {
-        const std::vector<saves::InnerFile> files{{"spstashitems", encoded(plain())}};
+        const std::vector<saves::InnerFile> files{
+            {"spstashitems", saves::encodeInnerFile(plain(), shareware ? saves::SharewareSinglePlayerPassword
+                                                                       : saves::SinglePlayerPassword)}};
         return writeFile(path, saves::SaveArchive::create(files));
     }
 };
