@@ -223,6 +223,16 @@ std::optional<Picture> gameSpellPicture(Editor& ed, GamePictures& pictures, Game
     return fromGame(pictures, GamePictures::Kind::Spell, [&](gamedata::GameData& d) { return d.spellIcon(game, code); });
 }
 
+Picture cellItemPicture(Editor& ed, GamePictures& pictures, Game game, int graphic)
+{
+    if (gamedata::GameData* d = pictures.data()) {
+        auto picture = d->itemPicture(game, graphic);
+        if (auto* p = std::get_if<Picture>(&picture))
+            return std::move(*p);
+    }
+    return libraryGraphicPicture(ed, graphic);
+}
+
 void wireGamePictures(Editor& ed, GamePictures& pictures, std::function<void(const QString&)> onProblem)
 {
     using Get = std::optional<Picture> (*)(Editor&, GamePictures&, Game);

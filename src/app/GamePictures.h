@@ -86,6 +86,11 @@ Picture trimmed(const Picture& picture, std::uint32_t background = 0);
 std::optional<Picture> gameGraphicPicture(Editor& ed, GamePictures& pictures, Game game);
 std::optional<Picture> gameSpellPicture(Editor& ed, GamePictures& pictures, Game game);
 
+// The item graphic with this code as a cell of a save or of the library
+// draws it: the game's own picture while its data is at hand, else the
+// picture library's, each at its own size.
+Picture cellItemPicture(Editor& ed, GamePictures& pictures, Game game, int graphic);
+
 // Makes the previews show the game's pictures while they are wanted and
 // found, and the library's otherwise; onProblem hears why the game's are not
 // shown, and an empty text once they are again.  Call after wire().

@@ -93,6 +93,9 @@ private:
     QPixmap pictureOf(bool hellfire, int graphic, QSize box);
     saves::Safety safety() const;
 
+    // The box each item's picture has in the grid and the grail.
+    static constexpr QSize GridBox{56, 84};
+
     Editor& m_ed;
     app::GamePictures& m_gamePictures;
     SaveWindows* m_saveWindows;

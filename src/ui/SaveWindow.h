@@ -116,6 +116,9 @@ protected:
 
 private:
     void build();
+    // What a drag onto the grid carries and where it may go, and what a drag
+    // of an item out of it carries.
+    void wireDrags();
     void showSheet();
     void showDescription();
     void showPageBar();
