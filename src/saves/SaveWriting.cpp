@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <future>
+#include <system_error>
+
 namespace vandrel::saves {
 
 using namespace parts;
@@ -36,19 +39,39 @@ bool EditableSave::changedOnDisk() const
 ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, const std::optional<QByteArray>& placed,
                                   const Safety& safety)
 {
+    // The look through every process for a running game takes about as
+    // long as building the new save, so the two run side by side; its answer
+    // comes before any other, and before anything is written.
+    std::future<std::optional<QString>> scan;
+    std::optional<QString> running;
     if (!safety.force) {
-        const auto running = safety.runningGame ? safety.runningGame() : runningGame();
-        if (running) {
-            ChangeResult r = refused(QStringLiteral("%1 is running: a running game keeps the save in memory and writes "
-                                                    "it over the change; close the game first")
-                                         .arg(*running));
-            r.forceWrites = true;
-            return r;
-        }
+        if (safety.runningGame)
+            running = safety.runningGame();
+        else
+            try {
+                scan = std::async(std::launch::async, [] { return runningGame(); });
+            } catch (const std::system_error&) { // no thread to be had: look now
+                running = runningGame();
+            }
     }
+    auto gameRunning = [&]() -> std::optional<ChangeResult> {
+        if (scan.valid())
+            running = scan.get();
+        if (!running)
+            return std::nullopt;
+        ChangeResult r = refused(QStringLiteral("%1 is running: a running game keeps the save in memory and writes "
+                                                "it over the change; close the game first")
+                                     .arg(*running));
+        r.forceWrites = true;
+        return r;
+    };
+    if (running)
+        return *gameRunning();
     // The user took the right to write it away; the folder's is enough to
     // replace it, which is no reason to.
     if (!safety.evenReadOnly && m_exists && files::isWriteProtected(m_path)) {
+        if (auto r = gameRunning())
+            return *r;
         ChangeResult r = failed(QStringLiteral("the save is read-only; nothing was written"));
         r.forceWrites = true;
         return r;
@@ -60,6 +83,9 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
     // comparison just before the new save takes the old one's place.
     if (!m_exists || !m_stamp || files::stampOf(m_path) != m_stamp) {
         const auto same = unchanged();
+        if (!std::holds_alternative<bool>(same) || !std::get<bool>(same))
+            if (auto r = gameRunning())
+                return *r;
         if (const QString* why = std::get_if<QString>(&same))
             return failed(*why);
         if (!std::get<bool>(same))
@@ -78,6 +104,8 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
             add("heroitems", changed.heroItems->bytes());
     }
     auto built = m_exists ? m_archive->withFiles(files) : std::variant<QByteArray, QString>(SaveArchive::create(files));
+    if (auto r = gameRunning())
+        return *r;
     if (const QString* why = std::get_if<QString>(&built))
         return failed(*why);
     const QByteArray& bytes = std::get<QByteArray>(built);
