@@ -82,6 +82,8 @@ ItemForSave itemForSave(Editor& ed, bool saveHellfire, bool portSave, const std:
             return out;
         }
         out.record = std::get<QByteArray>(converted);
+        if (source)
+            itemfile::keepNegativeMembers(out.record, source->record);
         // Reading a file whose seed is 0 gives the editor a fresh one; the
         // item put is the file's, seed and all.
         if (source && source->record.size() >= 4)

@@ -294,4 +294,23 @@ std::variant<QByteArray, EncodeError> encodeRecord(Editor& ed, bool hellfire)
     return Encoder(ed, hellfire).run();
 }
 
+void keepNegativeMembers(QByteArray& encoded, QByteArrayView source)
+{
+    // A one-byte field on a four-byte boundary whose next three bytes the
+    // table writes as zeros is the first byte of a four-byte member; a flag
+    // (a check box) has no sign to keep.
+    for (std::size_t i = 0; i + 1 < Record.size(); ++i) {
+        const RecordEntry& e = Record[i];
+        const RecordEntry& next = Record[i + 1];
+        if (e.width != 1 || e.offset % 4 != 0 || e.codec == Codec::Check || next.codec != Codec::Zero || next.width < 3)
+            continue;
+        const qsizetype at = e.offset;
+        if (at + 4 > encoded.size() || at + 4 > source.size() || encoded[at] != source[at])
+            continue;
+        const bool negative = static_cast<signed char>(source[at]) < 0;
+        if (negative && source.sliced(at + 1, 3) == QByteArrayView("\xFF\xFF\xFF", 3))
+            encoded.replace(at + 1, 3, "\xFF\xFF\xFF", 3);
+    }
+}
+
 } // namespace vandrel::itemfile

@@ -23,6 +23,13 @@ struct EncodeError {
 };
 std::variant<QByteArray, EncodeError> encodeRecord(Editor& ed, bool hellfire);
 
+// The game keeps some members as four-byte signed numbers of which an item
+// file's field holds only the first byte, so that a negative one (a
+// multiplier of -4) reads as 252 and would be written as 252.  Gives each
+// such member of `encoded` the sign it has in `source`, the record the
+// fields were read from, where the field left its first byte as it was.
+void keepNegativeMembers(QByteArray& encoded, QByteArrayView source);
+
 // The game's item class numbering differs between Diablo and Hellfire:
 // Hellfire inserted four oils at 83..86 and the Scroll of Search at 92.
 int itemClassFromDiablo(int diabloByte);
