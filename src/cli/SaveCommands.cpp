@@ -4,6 +4,7 @@
 #include "app/PackedCopyCheck.h"
 #include "app/SavedItem.h"
 #include "bytes/ByteView.h"
+#include "cli/BackupNote.h"
 #include "cli/ExitStatus.h"
 #include "cli/HeadlessSession.h"
 #include "cli/Voice.h"
@@ -291,18 +292,6 @@ QString refusalText(const saves::ChangeResult& r, const saves::Safety& safety)
     return r.message;
 }
 
-// What a change's line says of its backup, and of older ones it removed.
-QString backupNote(const saves::ChangeResult& r)
-{
-    if (r.backup.isEmpty())
-        return {};
-    if (r.backupsRemoved.isEmpty())
-        return QStringLiteral(" (backup: %1)").arg(r.backup);
-    return QStringLiteral(" (backup: %1; removed the oldest %2, %3)")
-        .arg(r.backup, r.backupsRemoved.size() == 1 ? QStringLiteral("backup") : QStringLiteral("backups"),
-             r.backupsRemoved.join(QStringLiteral(", ")));
-}
-
 std::variant<saves::EditableSave, int> openForChange(const QString& save, const QJsonObject& subject, bool json)
 {
     auto opened = saves::EditableSave::open(save);
@@ -426,6 +415,10 @@ int remove(const QString& save, const QString& slot, const ChangeOptions& o)
 
 int runSave(const QStringList& arguments, const QString& programDir)
 {
+    if (asksForHelp(arguments)) {
+        std::fputs(SaveUsage, stdout);
+        return ExitOk;
+    }
     const QString verb = arguments.value(0);
     const bool changes = verb == QLatin1String("put") || verb == QLatin1String("remove");
     const bool puts = verb == QLatin1String("put");

@@ -4,6 +4,7 @@
 #include "app/PackedCopyCheck.h"
 #include "app/SavedItem.h"
 #include "app/VaultItem.h"
+#include "cli/BackupNote.h"
 #include "cli/ExitStatus.h"
 #include "cli/HeadlessSession.h"
 #include "cli/ItemSave.h"
@@ -14,6 +15,7 @@
 #include "itemfile/Writer.h"
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
+#include "vault/ItemFacts.h"
 #include "vault/ItemFiles.h"
 #include "vault/Moves.h"
 #include "vault/SaveItems.h"
@@ -75,7 +77,7 @@ int usage(const QString& problem)
 struct Options {
     QString vault;
     QString output;
-    QString to = QStringLiteral("inventory");
+    QString to; // empty: the inventory, or the stash in a stash file
     QString dir;
     bool take = false;
     bool force = false;
@@ -183,10 +185,19 @@ private:
     std::map<QString, std::variant<vault::SaveItems, QString>> m_saves;
 };
 
-QJsonObject addedJson(qint64 id, const vault::NewItem& item, bool taken)
+// The name `vault list` gives the item, the game's ("500 gold pieces"),
+// worked out once: the vault keeps the same facts.
+QString listedName(vault::NewItem& item)
+{
+    if (!item.facts)
+        item.facts = vault::itemFacts(item.record, item.origin);
+    return item.facts ? item.facts->name : saves::shownName(item.record);
+}
+
+QJsonObject addedJson(qint64 id, const vault::NewItem& item, const QString& name, bool taken)
 {
     return {{"id", id},
-            {"name", saves::shownName(item.record)},
+            {"name", name},
             {"from", fromJson(item.file, item.hero, item.slot)},
             {"taken", taken}};
 }
@@ -228,7 +239,7 @@ private:
     std::map<QString, std::unique_ptr<saves::EditableSave>> m_saves;
 };
 
-int take(vault::Vault& v, const Wanted& wanted, TakenSaves& saves, const Options& o)
+int take(vault::Vault& v, Wanted& wanted, TakenSaves& saves, const Options& o)
 {
     const auto reference = app::saveReferenceOf(wanted.given);
     auto opened = saves.open(reference->save);
@@ -239,8 +250,8 @@ int take(vault::Vault& v, const Wanted& wanted, TakenSaves& saves, const Options
     saves::EditableSave& save = *std::get<saves::EditableSave*>(opened);
     saves::Safety safety;
     safety.force = o.force;
+    const QString name = listedName(wanted.item);
     const vault::Moved moved = vault::takeFromSave(v, wanted.item, save, safety);
-    const QString name = saves::shownName(wanted.item.record);
     if (moved.inBoth) {
         complain(wanted.given, QStringLiteral("%1 is in the vault and still in %2: %3").arg(nameOf(moved.id), reference->save, moved.why));
         return ExitFailed;
@@ -250,14 +261,18 @@ int take(vault::Vault& v, const Wanted& wanted, TakenSaves& saves, const Options
         return exitOf(moved.save);
     }
     if (o.json) {
-        QJsonObject object = addedJson(moved.id, wanted.item, true);
+        QJsonObject object = addedJson(moved.id, wanted.item, name, true);
         object.insert(QStringLiteral("backup"), moved.save.backup.isEmpty() ? QJsonValue() : QJsonValue(moved.save.backup));
+        object.insert(QStringLiteral("backups_removed"), QJsonArray::fromStringList(moved.save.backupsRemoved));
         outJson(object);
     } else {
+        // The slot as the user named it and the vault lists it: an earlier
+        // take from the same save may have moved the item up since.
         const QString earlier = moved.resumed ? QStringLiteral("; it was in the vault already, from a move that was cut off") : QString();
+        const QString backup = backupText(moved.save);
         out(QStringLiteral("%1 %2 (taken from %3 %4%5%6)\n")
-                .arg(nameOf(moved.id), name, reference->save, moved.save.slot,
-                     moved.save.backup.isEmpty() ? QString() : QStringLiteral(", backup: %1").arg(moved.save.backup), earlier));
+                .arg(nameOf(moved.id), name, reference->save, wanted.item.slot,
+                     backup.isEmpty() ? QString() : QStringLiteral(", ") + backup, earlier));
     }
     return ExitOk;
 }
@@ -319,10 +334,14 @@ int add(const Options& o)
 
     // Items that stay where they are go in together, in one transaction.
     std::vector<vault::NewItem> kept;
+    QStringList names;
     kept.reserve(wanted.size());
+    names.reserve(qsizetype(wanted.size()));
     for (Wanted& w : wanted)
-        if (!(o.take && w.slot))
+        if (!(o.take && w.slot)) {
+            names << listedName(w.item);
             kept.push_back(std::move(w.item));
+        }
     if (!kept.empty()) {
         const auto added = v->add(kept);
         if (const QString* why = std::get_if<QString>(&added)) {
@@ -332,14 +351,14 @@ int add(const Options& o)
         const auto& ids = std::get<std::vector<qint64>>(added);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (o.json)
-                outJson(addedJson(ids[i], kept[i], false));
+                outJson(addedJson(ids[i], kept[i], names[qsizetype(i)], false));
             else
-                out(QStringLiteral("%1 %2\n").arg(nameOf(ids[i]), saves::shownName(kept[i].record)));
+                out(QStringLiteral("%1 %2\n").arg(nameOf(ids[i]), names[qsizetype(i)]));
         }
     }
     // A take writes the vault, then the save, one item after the other.
     TakenSaves saves;
-    for (const Wanted& w : wanted)
+    for (Wanted& w : wanted)
         if (o.take && w.slot)
             worse(take(*v, w, saves, o));
     return status;
@@ -474,9 +493,9 @@ int put(const Options& o, const QString& programDir)
     if (!id)
         return usage(QStringLiteral("%1 is not a vault item's id (12 or vault:12)").arg(o.operands[0]));
     const QString& savePath = o.operands[1];
-    auto place = saves::parsePlace(o.to);
-    if (const QString* why = std::get_if<QString>(&place))
-        return usage(*why);
+    if (!o.to.isEmpty())
+        if (const auto place = saves::parsePlace(o.to); const QString* why = std::get_if<QString>(&place))
+            return usage(*why);
     auto v = openVault(o.vault, vault::Vault::Access::Change);
     if (!v)
         return ExitFailed;
@@ -509,6 +528,8 @@ int put(const Options& o, const QString& programDir)
 
     saves::Safety safety;
     safety.force = o.force;
+    // A stash file has no other place than the stash.
+    const auto place = saves::parsePlace(!o.to.isEmpty() ? o.to : target.isStash() ? QStringLiteral("stash") : QStringLiteral("inventory"));
     const vault::Moved moved = vault::putIntoSave(*v, *item, record.record, target, std::get<saves::Place>(place), safety);
     if (!moved.resumed && !moved.save.done())
         return notDone(savePath, *id, refusalText(moved.save, o.force), exitOf(moved.save), o.json);
@@ -531,6 +552,7 @@ int put(const Options& o, const QString& programDir)
                  {"name", name},
                  {"slot", moved.save.slot},
                  {"backup", moved.save.backup.isEmpty() ? QJsonValue() : QJsonValue(moved.save.backup)},
+                 {"backups_removed", QJsonArray::fromStringList(moved.save.backupsRemoved)},
                  {"seed_changed", moved.save.seedChanged},
                  {"resumed", moved.resumed},
                  {"in_both", moved.inBoth},
@@ -541,9 +563,7 @@ int put(const Options& o, const QString& programDir)
         if (moved.resumed)
             out(QStringLiteral("%1: %2 %3 was at %4 already, from a move that was cut off\n").arg(savePath, nameOf(*id), name, moved.save.slot));
         else
-            out(QStringLiteral("%1: put %2 %3 at %4%5\n")
-                    .arg(savePath, nameOf(*id), name, moved.save.slot,
-                         moved.save.backup.isEmpty() ? QString() : QStringLiteral(" (backup: %1)").arg(moved.save.backup)));
+            out(QStringLiteral("%1: put %2 %3 at %4%5\n").arg(savePath, nameOf(*id), name, moved.save.slot, backupNote(moved.save)));
     }
     if (moved.inBoth) {
         complain(v->path(), QStringLiteral("%1 is in %2 and still in the vault: %3").arg(nameOf(*id), savePath, moved.why));
@@ -590,6 +610,10 @@ QJsonObject vaultItemJson(const vault::StoredItem& item)
 
 int runVault(const QStringList& arguments, const QString& programDir)
 {
+    if (asksForHelp(arguments)) {
+        std::fputs(VaultUsage, stdout);
+        return ExitOk;
+    }
     const QString verb = arguments.value(0);
     const bool adds = verb == QLatin1String("add");
     const bool puts = verb == QLatin1String("put");

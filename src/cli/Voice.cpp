@@ -40,4 +40,18 @@ QString notAFileName(const QString& path)
     return {};
 }
 
+bool asksForHelp(const QStringList& arguments)
+{
+    const QString verb = arguments.value(0);
+    if (verb == QLatin1String("-h") || verb == QLatin1String("help"))
+        return true;
+    for (const QString& a : arguments) {
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("--help"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace vandrel::cli

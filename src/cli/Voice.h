@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vandrel::cli {
 
@@ -13,5 +14,10 @@ void complain(const QString& problem);
 // Why `path` cannot name a file to write (empty, a folder, a name ending in
 // a slash), or "" when it can.
 QString notAFileName(const QString& path);
+
+// Whether a command's arguments ask for its usage: --help anywhere before a
+// "--", or -h or help in place of the verb.  (-h elsewhere may be a search
+// word to leave out.)
+bool asksForHelp(const QStringList& arguments);
 
 } // namespace vandrel::cli

@@ -240,6 +240,28 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // Asked for, a command's usage is its output, and no mistake.  A "-h"
+    // past the verb of a search is a word left out, not a question.
+    void helpAskedFor_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("save") << QStringList{"save", "--help"} << QByteArray("usage: vandrel-item save list ");
+        QTest::newRow("save put") << QStringList{"save", "put", "--help"} << QByteArray("usage: vandrel-item save list ");
+        QTest::newRow("vault") << QStringList{"vault", "--help"} << QByteArray("usage: vandrel-item vault add ");
+        QTest::newRow("vault -h") << QStringList{"vault", "-h"} << QByteArray("usage: vandrel-item vault add ");
+        QTest::newRow("vault add") << QStringList{"vault", "add", "--help"} << QByteArray("usage: vandrel-item vault add ");
+    }
+    void helpAskedFor()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, starts);
+        const auto r = runCli(args);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray());
+        QVERIFY2(r.out.startsWith(starts), r.out.constData());
+    }
+
     void version()
     {
         const auto r = runCli({"--version"});

@@ -219,6 +219,36 @@ private slots:
         QVERIFY2(r.err.contains("converted from a Hellfire item to a Diablo item"), r.err.constData());
     }
 
+    // Several items taken from one save in one command: each is named by the
+    // slot the user named and by the name the vault lists it under, and the
+    // backups the change removed are said.  A put into a stash file goes to
+    // the stash without being told so.
+    void takeSeveralAndPutIntoAStash()
+    {
+        m_vault = file("several.sqlite");
+        const QString save = file("several/single_0.sv");
+        QVERIFY(QDir().mkpath(file("several")));
+        QVERIFY(SinglePlayerSave().writeTo(save));
+        for (const char* old : {".bak", ".bak.001", ".bak.002", ".bak.003", ".bak.004", ".bak.005"})
+            QVERIFY(SinglePlayerSave::writeBytes(save + old, "an older backup"));
+        CliResult r = vault("add", {"--take", save + ":inventory/1", save + ":inventory/2"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, ("vault:1 500 gold pieces (taken from " + save + " inventory/1, backup: " + save + ".bak.006; removed the oldest backup, "
+                         + save + ".bak.001)\n"
+                         "vault:2 Short Bow (taken from " + save + " inventory/2, backup: " + save + ".bak.006)\n")
+                            .toUtf8());
+        QVERIFY(!QFile::exists(save + ".bak.001"));
+        QVERIFY(vault("list", {}).out.contains("vault:1  500 gold pieces  "));
+
+        const QString stash = file("several/stash.sv");
+        QVERIFY(scene::Stash().writeTo(stash));
+        r = vault("put", {"--json", "vault:2", stash});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QVERIFY2(o["slot"].toString().startsWith("stash/"), r.out.constData());
+        QCOMPARE(o["backups_removed"].toArray(), QJsonArray());
+    }
+
     // An item in both a save and the vault, as a move cut off leaves it:
     // listed as such, and the next move finishes the first.
     void anItemInBoth()
