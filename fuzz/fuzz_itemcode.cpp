@@ -1,7 +1,7 @@
 // Item codes a stranger wrote.  The first byte picks what the rest is: the
 // text of a code, or (to get past the checks, which nearly every changed
 // text fails) a payload wrapped as a code with its CRC and check characters
-// right.  Decoding never crashes or allocates without bound, gives the same
+// right.  Finding the code in a pasted text, and decoding, never crashes or allocates without bound, gives the same
 // answer each time, and an item it gives has a record of its game's length
 // that codes again to the very same item.
 
@@ -29,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text = QLatin1String(Scheme) + textOf(payload);
     } else {
         text = QString::fromUtf8(rest);
+        // The code found in a pasted text is a code's text, or nothing.
+        const QString found = codeInText(text);
+        FUZZ_CHECK(found.isEmpty() || isCodeText(found));
+        FUZZ_CHECK(found == codeInText(text));
+        if (!found.isEmpty())
+            decode(found);
     }
 
     const auto first = decode(text);

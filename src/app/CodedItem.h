@@ -11,8 +11,9 @@
 
 namespace vandrel::app {
 
-// Whether a text given for an item is an item code ("vandrel:..."): a file of
-// that name, should one exist, is always the file.
+// Whether a text given for an item holds an item code, as people paste one
+// (see itemcode::codeInText): a file of that name, should one exist, is
+// always the file.
 bool isItemCode(const QString& text);
 
 // The item a code given for an item holds, or why it holds none; nothing
@@ -25,11 +26,6 @@ std::optional<std::variant<SourceRecord, QString>> codedRecordOf(const QString& 
 // Loads the item a code holds into the fields as a new item: no file lies
 // behind it, so Save asks for a name.  A code that holds none is shown as an
 // error about it and leaves the fields as they were.
-bool Load_CodedItem(Editor& ed, const QString& code);
-
-// The code in a text pasted or dropped: the last word that starts with
-// "vandrel:" (a forum post ends with it), trimmed of what a sentence puts
-// around it; empty when there is none.
-QString codeInText(const QString& text);
+bool Load_CodedItem(Editor& ed, const QString& text);
 
 } // namespace vandrel::app

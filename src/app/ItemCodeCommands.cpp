@@ -71,7 +71,7 @@ void CopyDescription_Click(Editor& ed)
 
 std::optional<SourceRecord> Paste_ItemCode(Editor& ed)
 {
-    const QString code = codeInText(ed.prompts ? ed.prompts->clipboardText() : QString());
+    const QString code = itemcode::codeInText(ed.prompts ? ed.prompts->clipboardText() : QString());
     if (code.isEmpty()) {
         ed.error(QStringLiteral("The clipboard holds no item code: a code starts with %1").arg(QLatin1String(itemcode::Scheme)));
         return std::nullopt;

@@ -110,9 +110,10 @@ int uncodeCommand(const QStringList& args, const QString& programDir)
     }
     if (operands.size() != 1 || !hasOutput)
         return usage(QStringLiteral("uncode needs CODE and -o OUT"), UncodeUsage);
-    const QString& code = operands.front();
-    if (!itemcode::isCodeText(code))
-        return usage(QStringLiteral("%1 is no item code: a code starts with %2").arg(code, QLatin1String(itemcode::Scheme)),
+    const QString& given = operands.front();
+    const QString code = itemcode::codeInText(given);
+    if (code.isEmpty())
+        return usage(QStringLiteral("%1 is no item code: a code starts with %2").arg(given, QLatin1String(itemcode::Scheme)),
                      UncodeUsage);
     if (const QString why = notAFileName(output); !why.isEmpty()) {
         if (output.isEmpty())

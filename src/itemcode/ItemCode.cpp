@@ -2,6 +2,7 @@
 
 #include "itemcode/CodeText.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <span>
@@ -164,6 +165,33 @@ std::variant<Decoded, QString> decodeRecord(QByteArrayView stream, std::uint8_t 
 bool isCodeText(QStringView text)
 {
     return text.startsWith(QLatin1String(Scheme), Qt::CaseInsensitive);
+}
+
+QString codeInText(QStringView text)
+{
+    // Anything a code cannot hold ends it: a blank, a line's end, the
+    // quotes or brackets a post may put around a link.
+    static const QRegularExpression word(QStringLiteral("vandrel:[^\\s\"'<>()\\[\\]{}]*"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringView last;
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        last = it.next().capturedView();
+    if (!last.isEmpty()) {
+        QStringView body = last.sliced(SchemeLength);
+        if (body.startsWith(QLatin1String("//"))) // as a link is written, vandrel://CODE
+            body = body.sliced(2);
+        // A sentence's full stop or comma after it, a link's closing slash.
+        while (!body.isEmpty() && QStringView(u".,;:!?/").contains(body.back()))
+            body.chop(1);
+        return QLatin1String(Scheme) + body.toString();
+    }
+    // A code copied without its scheme: only one that decodes whole counts,
+    // so that a file's name or a packed item's hex digits stay what they are.
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > MaxLength)
+        return {};
+    const QString code = QLatin1String(Scheme) + trimmed.toString();
+    return std::holds_alternative<Decoded>(decode(code)) ? code : QString();
 }
 
 std::vector<generate::Rules> packedRules(Game game)

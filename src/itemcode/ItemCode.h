@@ -53,6 +53,13 @@ struct Decoded {
 // letter case, as a link's scheme may come.
 bool isCodeText(QStringView text);
 
+// The code in a text as people paste or type it, as "vandrel:BODY": the last
+// word that starts with "vandrel:" (a forum post ends with its code), less a
+// link's "//" after the scheme and what a sentence or a link puts around it;
+// or else a text that is nothing but a whole, sound code without its
+// "vandrel:" (blanks around aside).  Empty when the text holds no code.
+QString codeInText(QStringView text);
+
 // The code of an item; why there is none (a record of the wrong length) in
 // one line.
 std::variant<Code, QString> encode(const Item& item);

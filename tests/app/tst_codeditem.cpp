@@ -152,27 +152,6 @@ private slots:
         QVERIFY(!app::isItemCode(code));
         QVERIFY(!app::isItemCode("notes.txt"));
     }
-
-    void codeInText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("alone") << "vandrel:AbC-_9" << "vandrel:AbC-_9";
-        QTest::newRow("blanks around") << "  vandrel:AbC\n" << "vandrel:AbC";
-        QTest::newRow("a post's last line") << "King's Sword\n  damage: 2-10\nvandrel:Xy12\n" << "vandrel:Xy12";
-        QTest::newRow("the last of two") << "vandrel:First and vandrel:Second" << "vandrel:Second";
-        QTest::newRow("in a sentence") << "Look at this (vandrel:Xy12)." << "vandrel:Xy12";
-        QTest::newRow("at a sentence's end") << "Mine: vandrel:Xy12." << "vandrel:Xy12";
-        QTest::newRow("a link in quotes") << "<a href=\"vandrel:Xy12\">sword</a>" << "vandrel:Xy12";
-        QTest::newRow("upper case scheme") << "VANDREL:Xy12" << "VANDREL:Xy12";
-        QTest::newRow("none") << "just a sword" << "";
-    }
-    void codeInText()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, code);
-        QCOMPARE(app::codeInText(text), code);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCodedItem)

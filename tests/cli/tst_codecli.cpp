@@ -87,6 +87,31 @@ private slots:
         QVERIFY2(described.contains("\nKing's Long Sword of the Fox\n  damage: 2-10  Dur: 40/40\n"), described.constData());
     }
 
+    // A code as people paste it is taken wherever a code is: by uncode and
+    // in the place of an item.
+    void codesAsPasted_data()
+    {
+        const QString code = QString::fromLatin1(runCli({"code", Examples + "Short Sword.itm"}).out).trimmed();
+        QTest::addColumn<QString>("given");
+        QTest::newRow("blanks around") << " " + code + "\n";
+        QTest::newRow("as a link") << "vandrel://" + code.mid(8);
+        QTest::newRow("without vandrel:") << code.mid(8);
+        QTest::newRow("a whole post") << "My sword, vandrel:Xy12 is the old one:\n\nShort Sword\n" + code + ".";
+    }
+    void codesAsPasted()
+    {
+        QFETCH(QString, given);
+        const QString out = path("pasted.itm");
+        QFile::remove(out);
+        const CliResult r = runCli({"uncode", given, "-o", out});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(readAll(out), readAll(Examples + "Short Sword.itm").left(400));
+        // What show puts above the fields names the item as given.
+        const QByteArray shown = runCli({"show", given}).out;
+        const QByteArray fields = fieldsShown(Examples + "Short Sword.itm");
+        QVERIFY2(shown.endsWith(fields.mid(fields.indexOf("\nIDName:"))), shown.constData());
+    }
+
     // The code of an item the game makes is short and names its rules: the
     // regenerated file, its verdict and a put into a save all come back the
     // same from it.

@@ -286,6 +286,38 @@ private slots:
         QVERIFY(!isCodeText(QString("vandrel")));
     }
 
+    // The code in a text as it is pasted or typed: the last in a post, with
+    // what a sentence or a link puts around it dropped; without its scheme
+    // only when it is whole, so that other words stay what they are.
+    void codeInText_data()
+    {
+        const QString sword = codeOf(exampleItem("Short Sword.itm", 32, Game::Diablo)).text;
+        const QString body = sword.mid(8);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("alone") << "vandrel:AbC-_9" << "vandrel:AbC-_9";
+        QTest::newRow("blanks around") << "  vandrel:AbC\n" << "vandrel:AbC";
+        QTest::newRow("a post's last line") << "King's Sword\n  damage: 2-10\nvandrel:Xy12\n" << "vandrel:Xy12";
+        QTest::newRow("the last of two") << "vandrel:First and vandrel:Second" << "vandrel:Second";
+        QTest::newRow("in a sentence") << "Look at this (vandrel:Xy12)." << "vandrel:Xy12";
+        QTest::newRow("at a sentence's end") << "Mine: vandrel:Xy12." << "vandrel:Xy12";
+        QTest::newRow("a link in quotes") << "<a href=\"vandrel:Xy12\">sword</a>" << "vandrel:Xy12";
+        QTest::newRow("upper case scheme") << "VANDREL:Xy12" << "vandrel:Xy12";
+        QTest::newRow("as a link") << "vandrel://Xy12/" << "vandrel:Xy12";
+        QTest::newRow("without the scheme") << " " + body + "\n" << sword;
+        QTest::newRow("without the scheme, damaged") << body.left(body.size() - 1) << "";
+        QTest::newRow("packed hex digits") << "e803000014017800021b280000000000000000" << "";
+        QTest::newRow("a save's slot") << "single_0.sv:inventory/2" << "";
+        QTest::newRow("none") << "just a sword" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void codeInText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        QCOMPARE(itemcode::codeInText(text), code);
+    }
+
     void recordOfTheWrongLength()
     {
         const auto code = encode({Game::Hellfire, QByteArray(368, '\0')});
