@@ -46,9 +46,14 @@ std::variant<VaultRecord, QString> vaultRecordOf(qint64 id)
     auto opened = vault::Vault::open(path, vault::Vault::Access::Read);
     if (const QString* why = std::get_if<QString>(&opened))
         return QStringLiteral("%1: %2").arg(path, *why);
-    const auto found = std::get<vault::Vault>(opened).item(id);
+    return vaultRecordOf(std::get<vault::Vault>(opened), id);
+}
+
+std::variant<VaultRecord, QString> vaultRecordOf(const vault::Vault& vault, qint64 id)
+{
+    const auto found = vault.item(id);
     if (const QString* why = std::get_if<QString>(&found))
-        return QStringLiteral("%1: %2").arg(path, *why);
+        return QStringLiteral("%1: %2").arg(vault.path(), *why);
     const auto& item = std::get<std::optional<vault::StoredItem>>(found);
     if (!item)
         return QStringLiteral("the vault holds no %1").arg(nameOf(id));
@@ -74,10 +79,11 @@ std::optional<std::variant<SourceRecord, QString>> vaultSourceRecordOf(const QSt
     return SourceRecord{v.record, v.hellfire};
 }
 
-bool Load_VaultItem(Editor& ed, qint64 id)
+namespace {
+
+bool loadRecord(Editor& ed, qint64 id, const std::variant<VaultRecord, QString>& found)
 {
     const QString name = nameOf(id);
-    const auto found = vaultRecordOf(id);
     if (const QString* why = std::get_if<QString>(&found)) {
         ed.s.LoadingFields = 0;
         ed.error(name, QStringLiteral("Error: ") + *why);
@@ -93,6 +99,18 @@ bool Load_VaultItem(Editor& ed, qint64 id)
     ed.f.Caption.setCaption(QStringLiteral("Vandrel - [") + name + QStringLiteral("]"));
     itemfile::Load_Record(ed, v.record, format);
     return true;
+}
+
+} // namespace
+
+bool Load_VaultItem(Editor& ed, qint64 id)
+{
+    return loadRecord(ed, id, vaultRecordOf(id));
+}
+
+bool Load_VaultItem(Editor& ed, const vault::Vault& vault, qint64 id)
+{
+    return loadRecord(ed, id, vaultRecordOf(vault, id));
 }
 
 } // namespace vandrel::app

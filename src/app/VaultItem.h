@@ -10,6 +10,10 @@
 #include <optional>
 #include <variant>
 
+namespace vandrel::vault {
+class Vault;
+}
+
 namespace vandrel::app {
 
 // "vault:12" names item 12 of the vault wherever an item is read, unless a
@@ -30,6 +34,8 @@ struct VaultRecord {
     SaveRules rules;
 };
 std::variant<VaultRecord, QString> vaultRecordOf(qint64 id);
+// From a vault open already: no second connection to the same file.
+std::variant<VaultRecord, QString> vaultRecordOf(const vault::Vault& vault, qint64 id);
 
 // The same, where a path may name a vault item: nothing when it does not.
 std::optional<std::variant<VaultRecord, QString>> vaultRecordOf(const QString& path);
@@ -39,5 +45,6 @@ std::optional<std::variant<SourceRecord, QString>> vaultSourceRecordOf(const QSt
 // names it, and there is no file to save it back to.  Failures are shown,
 // naming it, and leave the fields as they were.
 bool Load_VaultItem(Editor& ed, qint64 id);
+bool Load_VaultItem(Editor& ed, const vault::Vault& vault, qint64 id);
 
 } // namespace vandrel::app

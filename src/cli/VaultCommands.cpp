@@ -469,8 +469,7 @@ int extract(const Options& o, const QString& programDir)
     if (!session.start())
         return ExitFailed;
     session.prompts().subject = nameOf(*id);
-    app::useVault(v->path());
-    if (!app::Load_VaultItem(session.editor(), *id))
+    if (!app::Load_VaultItem(session.editor(), *v, *id))
         return ExitFailed;
     return saveItem(session, o.output, {o.yes, o.strict});
 }
@@ -515,8 +514,7 @@ int put(const Options& o, const QString& programDir)
     if (!session.start())
         return ExitFailed;
     session.prompts().subject = nameOf(*id);
-    app::useVault(v->path());
-    if (!app::Load_VaultItem(session.editor(), *id))
+    if (!app::Load_VaultItem(session.editor(), *v, *id))
         return ExitFailed;
     session.prompts().subject = savePath;
     const app::ItemForSave record = app::itemForSave(session.editor(), target.hellfire(), target.isPortSave(),

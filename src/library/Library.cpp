@@ -23,7 +23,6 @@ namespace sql = vault::sql;
 
 namespace {
 
-constexpr int BusyMilliseconds = 30000;
 constexpr vault::ItemSource SaveItemsSource{"library_items", "library_text"};
 constexpr vault::ItemSource VaultItemsSource{"items", "items_text"};
 
@@ -121,24 +120,16 @@ QString whereText(const QString& file, const QString& slot)
 
 std::variant<Library, QString> Library::open(const QString& vaultPath)
 {
-    // The vault is made, checked and brought up to date as it always is;
-    // then the cache gets a connection of its own.
-    const bool made = QFileInfo::exists(vaultPath);
-    auto opened = vault::Vault::open(vaultPath, made ? vault::Vault::Access::Read : vault::Vault::Access::Change);
+    // The vault is made, checked and brought up to date as it always is.
+    auto opened = vault::Vault::open(vaultPath, vault::Vault::Access::Read);
+    if (auto* read = std::get_if<vault::Vault>(&opened); read && !read->connection())
+        opened = vault::Vault::open(vaultPath, vault::Vault::Access::Change);
     if (const QString* why = std::get_if<QString>(&opened))
         return *why;
     Library library;
     library.m_vault.emplace(std::get<vault::Vault>(std::move(opened)));
-    auto connection = sql::Connection::open(library.m_vault->path(), sql::Connection::Mode::ReadWrite);
-    if (const QString* why = std::get_if<QString>(&connection))
-        return *why;
-    library.m_db.emplace(std::get<sql::Connection>(std::move(connection)));
-    const sql::Connection& db = *library.m_db;
-    db.setBusyTimeout(BusyMilliseconds);
-    // A cache that loses its last save to a crash reads that save again:
-    // no need to wait for the disk at every save.
-    if (const auto why = db.execute("PRAGMA synchronous = NORMAL"))
-        return *why;
+    // The cache shares the vault's connection: one a thread.
+    const sql::Connection& db = library.db();
     if (const auto why = db.execute("CREATE TEMP TABLE IF NOT EXISTS library_seen (file INTEGER PRIMARY KEY)"))
         return *why;
     return library;
@@ -258,8 +249,20 @@ constexpr auto BatchTime = std::chrono::milliseconds(200);
 
 ScanReport Library::scan(const std::vector<LibraryFolder>& folders, const Progress& progress)
 {
+    // A cache that loses its last saves to a crash reads them again: no
+    // need to wait for the disk at every batch.  The vault's own changes on
+    // this connection wait for it again once the scan is over.
+    db().execute("PRAGMA synchronous = NORMAL");
+    ScanReport report = scanAll(folders, progress);
+    if (const auto why = db().execute("PRAGMA synchronous = FULL"); why && !report.failure)
+        report.failure = why;
+    return report;
+}
+
+ScanReport Library::scanAll(const std::vector<LibraryFolder>& folders, const Progress& progress)
+{
     ScanReport report;
-    const sql::Connection& db = *m_db;
+    const sql::Connection& db = this->db();
     auto note = [&](const std::optional<QString>& why) {
         if (why && !report.failure)
             report.failure = why;
@@ -423,7 +426,7 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
     const QString statement = QStringLiteral("SELECT %1, t.record, t.packed FROM library_items AS t "
                                              "WHERE t.file IN (SELECT file FROM temp.library_seen) AND %2 ORDER BY t.from_file, t.id")
                                   .arg(ItemColumns, condition.where);
-    auto prepared = m_db->prepare(statement);
+    auto prepared = db().prepare(statement);
     if (const QString* why = std::get_if<QString>(&prepared))
         return *why;
     sql::Statement& s = std::get<sql::Statement>(prepared);
@@ -431,7 +434,7 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
     for (;;) {
         const auto row = s.step();
         if (!row)
-            return m_db->error();
+            return db().error();
         if (!*row)
             break;
         LibraryItem item{LibraryItem::Source::Save, readItem(s, records), {}};
@@ -445,7 +448,7 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
     QHash<qint64, QByteArray> vaultRecords;
     if (records && !stored.empty()) {
         // The vault's records from the same file, in one pass.
-        auto all = m_db->prepare("SELECT id, record FROM items");
+        auto all = db().prepare("SELECT id, record FROM items");
         if (const QString* why = std::get_if<QString>(&all))
             return *why;
         sql::Statement& r = std::get<sql::Statement>(all);
@@ -463,13 +466,13 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
 
 std::optional<QString> Library::adopt(const QString& path)
 {
-    auto prepared = m_db->prepare("INSERT OR IGNORE INTO temp.library_seen (file) SELECT id FROM library_files WHERE path = ?");
+    auto prepared = db().prepare("INSERT OR IGNORE INTO temp.library_seen (file) SELECT id FROM library_files WHERE path = ?");
     if (const auto why = failed(prepared))
         return why;
     sql::Statement& s = std::get<sql::Statement>(prepared);
     s.bind(1, pathText(path));
     if (!s.step())
-        return m_db->error();
+        return db().error();
     return std::nullopt;
 }
 
@@ -483,7 +486,7 @@ std::variant<std::vector<qint64>, QString> Library::matchingKeys(const vault::Se
     const QString statement = QStringLiteral("SELECT t.id FROM library_items AS t WHERE t.file IN (SELECT file FROM temp.library_seen) AND %1 "
                                              "UNION ALL SELECT -t.id FROM items AS t WHERE %2")
                                   .arg(saves.where, kept.where);
-    auto prepared = m_db->prepare(statement);
+    auto prepared = db().prepare(statement);
     if (const QString* why = std::get_if<QString>(&prepared))
         return *why;
     sql::Statement& s = std::get<sql::Statement>(prepared);
@@ -493,7 +496,7 @@ std::variant<std::vector<qint64>, QString> Library::matchingKeys(const vault::Se
     for (;;) {
         const auto row = s.step();
         if (!row)
-            return m_db->error();
+            return db().error();
         if (!*row)
             break;
         keys.push_back(s.integer(0));

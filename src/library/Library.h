@@ -77,8 +77,9 @@ public:
 
 private:
     Library() = default;
+    ScanReport scanAll(const std::vector<LibraryFolder>& folders, const Progress& progress);
+    const vault::sql::Connection& db() const { return *m_vault->connection(); }
 
-    std::optional<vault::sql::Connection> m_db;
     std::optional<vault::Vault> m_vault;
 };
 

@@ -4,7 +4,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace vandrel::vault::sql {
 
@@ -190,6 +194,42 @@ int Connection::changes() const
 void Connection::setBusyTimeout(int milliseconds) const
 {
     sqlite3_busy_timeout(m_db.get(), milliseconds);
+}
+
+std::variant<QByteArray, QString> readHeader(const QString& path, int bytes)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return QStringLiteral("out of memory");
+    // The name in the form SQLite's own opening hands to the layer.
+    const QByteArray native = files::nativeName(path);
+    const std::unique_ptr<const char, void (*)(const char*)> name(
+        sqlite3_create_filename(native.constData(), (native + "-journal").constData(), (native + "-wal").constData(), 0, nullptr),
+        [](const char* made) { sqlite3_free_filename(made); });
+    if (!name)
+        return QStringLiteral("out of memory");
+    std::vector<char> storage(std::size_t(vfs->szOsFile) + 16, '\0');
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    int outFlags = 0;
+    errno = 0;
+    if (vfs->xOpen(vfs, name.get(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &outFlags) != SQLITE_OK) {
+        const int error = errno;
+        if (file->pMethods)
+            file->pMethods->xClose(file);
+        return error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("it cannot be opened");
+    }
+    QByteArray header;
+    sqlite3_int64 size = 0;
+    int rc = file->pMethods->xFileSize(file, &size);
+    if (rc == SQLITE_OK) {
+        header.resize(qsizetype(std::min<sqlite3_int64>(size, bytes)));
+        if (!header.isEmpty())
+            rc = file->pMethods->xRead(file, header.data(), int(header.size()), 0);
+    }
+    file->pMethods->xClose(file);
+    if (rc != SQLITE_OK)
+        return QStringLiteral("it cannot be read");
+    return header;
 }
 
 } // namespace vandrel::vault::sql

@@ -100,4 +100,10 @@ private:
     std::unique_ptr<sqlite3, Closer> m_db;
 };
 
+// The first bytes of a database file, read through SQLite's own file layer:
+// SQLite keeps a descriptor open as long as any connection of this process
+// holds a lock on the file, where a plain close would drop every lock the
+// process holds on it.  Fewer bytes when the file is shorter.
+std::variant<QByteArray, QString> readHeader(const QString& path, int bytes);
+
 } // namespace vandrel::vault::sql

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,14 +38,16 @@ QString nowText()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 }
 
-// What the database file's own first 100 bytes say, read before SQLite is
-// let near the file: a file that is not ours is never touched by it.
+// What the database file's own first 100 bytes say, read before a
+// connection is let near the file: a file that is not ours is never
+// touched by it.  Read through SQLite, as another connection of this
+// process may have the file open.
 std::optional<QString> refusalByHeader(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    const QByteArray header = file.read(100);
+    const auto read = sql::readHeader(path, 100);
+    if (const QString* why = std::get_if<QString>(&read))
+        return *why;
+    const QByteArray& header = std::get<QByteArray>(read);
     if (header.isEmpty())
         return QStringLiteral("not a vault: the file is empty");
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
@@ -85,7 +88,9 @@ void removeQuietly(const QString& path)
 // same moment is kept.
 std::optional<QString> makeVault(const QString& path)
 {
-    const QString temporary = path + QStringLiteral(".new-%1").arg(::getpid());
+    // Two threads of one program may make it at once: each its own name.
+    static std::atomic<int> made{0};
+    const QString temporary = path + QStringLiteral(".new-%1-%2").arg(::getpid()).arg(made++);
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         removeQuietly(temporary + QLatin1String(suffix));
     {

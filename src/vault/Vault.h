@@ -64,6 +64,10 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // The vault's one connection, for what else is kept in its file (the
+    // library's cache): none for a vault not made yet.
+    const sql::Connection* connection() const { return m_db ? &*m_db : nullptr; }
+
     // Keeps the items, all or none, in one transaction; their ids in order.
     std::variant<std::vector<qint64>, QString> add(const std::vector<NewItem>& items);
     // Keeps an item that is about to be taken out of its save, with the

@@ -191,14 +191,22 @@ private slots:
         QVERIFY(std::get<std::optional<StoredItem>>(changed.item(1))->move);
     }
 
-    // "vault:2" never comes to name another item once 2 is gone.
+    // "vault:2" never comes to name another item once 2 is gone, not even
+    // once the vault is empty and opened anew.
     void idsAreNeverGivenTwice()
     {
-        Vault v = opened(m_dir.filePath("ids.sqlite"));
-        QCOMPARE(std::get<std::vector<qint64>>(v.add({sword(), sword()})), (std::vector<qint64>{1, 2}));
-        QCOMPARE(std::get<bool>(v.remove(2)), true);
-        QCOMPARE(std::get<bool>(v.remove(2)), false);
-        QCOMPARE(std::get<std::vector<qint64>>(v.add({sword()})), (std::vector<qint64>{3}));
+        const QString path = m_dir.filePath("ids.sqlite");
+        {
+            Vault v = opened(path);
+            QCOMPARE(std::get<std::vector<qint64>>(v.add({sword(), sword()})), (std::vector<qint64>{1, 2}));
+            QCOMPARE(std::get<bool>(v.remove(2)), true);
+            QCOMPARE(std::get<bool>(v.remove(2)), false);
+            QCOMPARE(std::get<std::vector<qint64>>(v.add({sword()})), (std::vector<qint64>{3}));
+            QCOMPARE(std::get<bool>(v.remove(1)), true);
+            QCOMPARE(std::get<bool>(v.remove(3)), true);
+        }
+        Vault v = opened(path);
+        QCOMPARE(std::get<std::vector<qint64>>(v.add({sword()})), (std::vector<qint64>{4}));
     }
 
     // All or nothing: one record that is no item keeps every other out too.
