@@ -44,7 +44,8 @@ void LibraryWindow::openInEditor(const library::LibraryItem& item)
         return;
     if (item.source == library::LibraryItem::Source::Vault) {
         app::useVault(m_vaultPath);
-        app::Load_VaultItem(m_ed, item.item.id);
+        // From the library's own connection to the vault.
+        app::Load_VaultItem(m_ed, m_library->vault(), item.item.id);
     } else {
         app::Load_SavedItem(m_ed, app::SaveReference{item.item.file, item.item.slot});
     }
