@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/DurableFile.h"
 #include "files/FileCompare.h"
 #include "saves/GameFile.h"
 #include "saves/HeroFile.h"
@@ -50,9 +51,9 @@ struct Safety {
     bool evenReadOnly = false;
     // Names a running game; empty: look at this user's processes.
     std::function<std::optional<QString>()> runningGame;
-    // Called with the written temporary file before it is read back: a seam
-    // for tests that damage it, or change the save, at that moment.
-    std::function<void(const QString& temporary)> beforeReadBack;
+    // Called at each step of the write with the temporary file (none before
+    // it is made): a seam for tests that damage it, or change the save, then.
+    std::function<void(files::WriteStep, const QString& temporary)> atStep;
 };
 
 // A single-player save of either game or of the port, or a stash file of the

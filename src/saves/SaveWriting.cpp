@@ -77,12 +77,11 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
         return r;
     }
     const QString changedOnDisk = QStringLiteral("the save changed on disk since it was read; nothing was written");
-    auto unchanged = [this] { return unchangedOnDisk(); };
     // A quick look first, to refuse before any work: the file system's
     // stamp as it was when the save was read lets the bytes wait for the
-    // comparison just before the new save takes the old one's place.
+    // comparison as the new save takes the old one's place.
     if (!m_exists || !m_stamp || files::stampOf(m_path) != m_stamp) {
-        const auto same = unchanged();
+        const auto same = unchangedOnDisk();
         if (!std::holds_alternative<bool>(same) || !std::get<bool>(same))
             if (auto r = gameRunning())
                 return *r;
@@ -149,12 +148,9 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
         return archive;
     };
 
-    bool changedUnderneath = false;
     std::optional<SaveArchive> written;
     auto readBack = [&](const std::filesystem::path& temporary) -> std::optional<QString> {
         const QString temporaryPath = QFile::decodeName(temporary.c_str());
-        if (safety.beforeReadBack)
-            safety.beforeReadBack(temporaryPath);
         // Compared with the bytes meant as it is read, so that the checks
         // above run on what the file holds without a second copy of the
         // save; a copy that differs is read whole to say what differs.
@@ -174,16 +170,22 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
         if (!std::get<bool>(same))
             return QStringLiteral("the written save differs from the save meant");
         written = std::get<SaveArchive>(std::move(checked));
-        const auto unchangedNow = unchanged();
-        if (!std::holds_alternative<bool>(unchangedNow) || !std::get<bool>(unchangedNow)) {
-            changedUnderneath = true;
-            return changedOnDisk;
-        }
         return std::nullopt;
     };
-    if (const auto error = files::writeDurably(m_path, bytes, readBack)) {
+    // The save is compared with the bytes read at the moment the new one
+    // takes its place; a file that took its place meanwhile stays.
+    files::Replacement how;
+    if (m_exists)
+        how.expected = m_snapshot;
+    how.check = readBack;
+    how.removeLeftovers = true;
+    if (safety.atStep)
+        how.atStep = [&](files::WriteStep step, const std::filesystem::path& temporary) {
+            safety.atStep(step, QFile::decodeName(temporary.c_str()));
+        };
+    if (const auto error = files::replaceDurably(m_path, bytes, how)) {
         dropBackup(made);
-        return changedUnderneath ? refused(*error) : failed(*error);
+        return error->targetChanged ? refused(changedOnDisk) : failed(error->why);
     }
 
     m_snapshot = bytes;

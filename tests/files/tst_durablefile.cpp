@@ -9,8 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+using vandrel::files::Replacement;
+using vandrel::files::WriteStep;
+using vandrel::files::replaceDurably;
 using vandrel::files::writeDurably;
 using vandrel::test::FullDisk;
 
@@ -36,6 +42,16 @@ mode_t modeOf(const QString& path)
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
+}
+
+// A file system that cannot swap two names nor refuse to replace one.
+int withoutFlags(const char* from, const char* to, unsigned flags)
+{
+    if (flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::rename(from, to);
 }
 
 } // namespace
@@ -111,6 +127,92 @@ private slots:
         QCOMPARE(refused, std::optional<QString>(QStringLiteral("read back wrong")));
         QCOMPARE(readAll(path), QByteArray("old"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("save.sv")});
+    }
+
+    // A file put in the target's place at any step of the write (or, for a
+    // new file, made there) stays; the write refuses and leaves nothing.
+    // Where the file system cannot swap two names, the same holds for every
+    // step up to the last comparison.
+    void replacesOnlyTheFileRead_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("swaps");
+        QTest::addColumn<int>("step"); // -1: nothing else comes
+        for (const bool swaps : {true, false}) {
+            for (const bool exists : {true, false}) {
+                const char* how = swaps ? "" : ", no swap";
+                const char* what = exists ? "replacing" : "creating";
+                QTest::addRow("%s%s, alone", what, how) << exists << swaps << -1;
+                for (const auto step : {WriteStep::Started, WriteStep::Written, WriteStep::Checked, WriteStep::Flushed})
+                    QTest::addRow("%s%s, another at step %d", what, how, int(step)) << exists << swaps << int(step);
+            }
+        }
+    }
+    void replacesOnlyTheFileRead()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, swaps);
+        QFETCH(int, step);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("save.sv"));
+        if (exists)
+            write(path, "read");
+        Replacement how;
+        if (exists)
+            how.expected = QByteArray("read");
+        if (!swaps)
+            how.rename = withoutFlags;
+        how.atStep = [&](WriteStep at, const std::filesystem::path&) {
+            if (int(at) != step)
+                return;
+            write(dir.filePath(QStringLiteral("other")), "another's");
+            QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("other"))).constData(), QFile::encodeName(path).constData()), 0);
+        };
+        const auto failed = replaceDurably(path, "new", how);
+        if (step < 0) {
+            QVERIFY2(!failed, failed ? qPrintable(failed->why) : "");
+            QCOMPARE(readAll(path), QByteArray("new"));
+        } else {
+            QVERIFY(failed && failed->targetChanged);
+            QCOMPARE(readAll(path), QByteArray("another's"));
+        }
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("save.sv")});
+    }
+
+    // Only temporary files of our own naming that no write is making now go.
+    void removesLeftoversOfKilledWrites()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("save.sv"));
+        write(path, "read");
+        const QStringList kept{QStringLiteral(".vandrel-0123abc.tmp"), QStringLiteral(".vandrel-0123ABCD.tmp"),
+                               QStringLiteral(".vandrel-0123abcd.tmp.keep"), QStringLiteral("vandrel-0123abcd.tmp"),
+                               QStringLiteral(".vandrel-0123abcd.temp")};
+        for (const QString& name : kept)
+            write(dir.filePath(name), "x");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".vandrel-89abcdef.tmp")));
+        const QString leftover = dir.filePath(QStringLiteral(".vandrel-0123abcd.tmp"));
+        Replacement how;
+        how.expected = QByteArray("read");
+        how.removeLeftovers = true;
+
+        // Another write under way beside it: its file may be the one.
+        write(leftover, "half");
+        const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(folder >= 0 && ::flock(folder, LOCK_SH) == 0);
+        QVERIFY(!replaceDurably(path, "first", how));
+        QVERIFY(QFile::exists(leftover));
+        ::close(folder);
+
+        how.expected = QByteArray("first");
+        QVERIFY(!replaceDurably(path, "second", how));
+        QVERIFY(!QFile::exists(leftover));
+        QStringList left = kept;
+        left << QStringLiteral(".vandrel-89abcdef.tmp") << QStringLiteral("save.sv");
+        QStringList found = entries(dir.path());
+        found.sort();
+        left.sort();
+        QCOMPARE(found, left);
     }
 
     // Failures of the file system name the reason and change nothing.

@@ -623,7 +623,9 @@ private slots:
         QVERIFY(m_save.writeTo(path));
         EditableSave save = openedSave(path);
         Safety safety = NoGame;
-        safety.beforeReadBack = [&](const QString& temporary) {
+        safety.atStep = [&](vandrel::files::WriteStep step, const QString& temporary) {
+            if (step != vandrel::files::WriteStep::Written)
+                return;
             QFile f(damage == "save" ? path : temporary);
             QVERIFY(f.open(QIODevice::ReadWrite));
             QByteArray bytes = f.readAll();
@@ -642,6 +644,52 @@ private slots:
         QVERIFY2(r.message.contains(says), qPrintable(r.message));
         if (damage != "save")
             QCOMPARE(readFile(path), before);
+        QCOMPARE(filesIn(dir.path()), QStringList{"single_0.sv"});
+    }
+
+    // Another file takes the save's place at a step of the change (moved
+    // there, or written into the save as the game writes it): it stays, byte
+    // for byte, and the change writes nothing and keeps no backup of it.
+    void replacedAtEachStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("inPlace");
+        using vandrel::files::WriteStep;
+        for (const auto& [step, name] : {std::pair{WriteStep::Started, "after the backup"},
+                                         std::pair{WriteStep::Written, "before the read-back"},
+                                         std::pair{WriteStep::Checked, "before the flush"},
+                                         std::pair{WriteStep::Flushed, "before the rename"}}) {
+            QTest::addRow("moved in %s", name) << int(step) << false;
+            QTest::addRow("written in place %s", name) << int(step) << true;
+        }
+    }
+    void replacedAtEachStep()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, inPlace);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = openedSave(path);
+        SinglePlayerSave other;
+        other.port = false;
+        const QByteArray otherBytes = other.archive();
+        Safety safety = NoGame;
+        safety.atStep = [&](vandrel::files::WriteStep at, const QString&) {
+            if (int(at) != step)
+                return;
+            if (inPlace) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite) && f.resize(0) && f.write(otherBytes) == otherBytes.size());
+            } else {
+                QVERIFY(other.writeTo(dir.filePath("other.sv")));
+                QVERIFY(::rename(QFile::encodeName(dir.filePath("other.sv")).constData(), QFile::encodeName(path).constData()) == 0);
+            }
+        };
+        const ChangeResult r = save.put(m_save.potion(), place("belt"), false, safety);
+        QCOMPARE(r.status, ChangeResult::Status::Refused);
+        QVERIFY2(r.message.contains("changed on disk"), qPrintable(r.message));
+        QCOMPARE(readFile(path), otherBytes);
         QCOMPARE(filesIn(dir.path()), QStringList{"single_0.sv"});
     }
 

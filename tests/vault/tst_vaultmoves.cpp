@@ -242,6 +242,44 @@ private slots:
         QCOMPARE(kept.size(), 2u);
         QCOMPARE(kept[1].slot, QStringLiteral("inventory/2")); // as the player named it
     }
+
+    // Another save put in this one's place just before the move's write
+    // takes it: the move writes nothing, and the item stays where it was
+    // (the vault holds it, or lets the new copy go again).
+    void aSaveReplacedAsTheMoveWritesIt()
+    {
+        test::SinglePlayerSave another;
+        another.port = false;
+        saves::Safety safety = noGame();
+        safety.atStep = [&](files::WriteStep step, const QString&) {
+            if (step != files::WriteStep::Flushed)
+                return;
+            QVERIFY(another.writeTo(m_other));
+            QVERIFY(QFile::remove(m_save) && QFile::rename(m_other, m_save));
+        };
+        const auto items = std::get<SaveItems>(readSaveItems(m_save));
+        Vault v = openVault(m_vault);
+        saves::EditableSave first = openSave(m_save);
+        const Moved taken = takeFromSave(v, items.newItem(*saves::findSlot(items.contents, "inventory/2")), first, safety);
+        QCOMPARE(taken.save.status, saves::ChangeResult::Status::Refused);
+        QVERIFY(everything(v).empty());
+
+        QVERIFY(m_hero.writeTo(m_save));
+        NewItem item;
+        item.record = newPotion();
+        item.file = m_dir.filePath("potion.itm");
+        const qint64 id = std::get<std::vector<qint64>>(v.add({item})).front();
+        const StoredItem stored = *std::get<std::optional<StoredItem>>(v.item(id));
+        saves::EditableSave second = openSave(m_save);
+        const Moved put = putIntoSave(v, stored, item.record, second, saves::Place{}, safety);
+        QCOMPARE(put.save.status, saves::ChangeResult::Status::Refused);
+        const std::vector<StoredItem> kept = everything(v);
+        QCOMPARE(kept.size(), 1u);
+        QVERIFY(!kept[0].move);
+        QFile f(m_save);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), another.archive());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVaultMoves)
