@@ -1,5 +1,7 @@
 #include "saves/SaveBackup.h"
 
+#include "files/DurableFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,53 +56,29 @@ qint64 nextNumber(const QString& path)
     return numbered.empty() ? 1 : numbered.back().first + 1;
 }
 
-// A copy under a name no file has yet; false with errno set on failure, or
-// EEXIST when the name is taken.
-bool copyTo(const QByteArray& from, const QByteArray& to)
+// Writes `bytes` under a name no file has yet, flushed to disk, with the
+// save's permissions; false with errno set on failure, or EEXIST when the
+// name is taken.
+bool writeNew(const QByteArray& name, QByteArrayView bytes, mode_t mode)
 {
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0)
         return false;
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int saved = errno;
-        ::close(in);
-        errno = saved;
-        return false;
-    }
-    char buffer[64 * 1024];
     bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t w = ::write(out, bytes.data() + done, size_t(bytes.size() - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
             ok = false;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                ok = false;
-            else
-                done += w;
-        }
-        if (!ok)
-            break;
+        else
+            done += w;
     }
-    struct stat status {};
-    if (ok && ::fstat(in, &status) == 0)
-        ::fchmod(out, status.st_mode & 07777);
-    ok = ok && ::fdatasync(out) == 0;
+    ok = ok && ::fchmod(out, mode) == 0 && ::fdatasync(out) == 0;
     const int saved = errno;
     ok = ::close(out) == 0 && ok;
-    ::close(in);
     if (!ok) {
-        ::unlink(to.constData());
+        ::unlink(name.constData());
         errno = saved ? saved : EIO;
     }
     return ok;
@@ -117,41 +95,48 @@ void syncFolder(const QString& file)
 
 // Puts a backup under `name` unless a file has that name already.
 enum class Made { Done, Taken, Failed };
-Made keepAs(const QByteArray& from, const QString& path, const QString& name, bool& linkWorks)
+Made keepAs(QByteArrayView bytes, mode_t mode, const QString& name)
 {
-    const QByteArray to = QFile::encodeName(name);
-    if (linkWorks) {
-        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            // The new name reaches the disk with the change's own flush of
-            // the folder, unless the save lives in another folder.
-            if (QFileInfo(path).canonicalPath() != QFileInfo(name).absolutePath())
-                syncFolder(name);
-            return Made::Done;
-        }
-        if (errno == EEXIST)
-            return Made::Taken;
-        // No second names here (another device, a file system without
-        // them): copy instead.
-        if (errno != EXDEV && errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
-            return Made::Failed;
-        linkWorks = false;
-    }
-    if (copyTo(from, to)) {
+    if (writeNew(QFile::encodeName(name), bytes, mode)) {
         syncFolder(name);
         return Made::Done;
     }
     return errno == EEXIST ? Made::Taken : Made::Failed;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A backup that is another name of the save itself (left so by a write of
+// an older version killed at the wrong moment) changes with the save the
+// game writes in place: it gets bytes of its own, the save's as they are.
+void separateFromSave(const QString& path, const struct stat& save)
+{
+    QStringList names{firstName(path)};
+    for (const auto& numbered : numberedBackups(path))
+        names << numbered.second;
+    for (const QString& name : names) {
+        struct stat backup {};
+        if (::lstat(QFile::encodeName(name).constData(), &backup) != 0 || !sameFile(backup, save))
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files::writeDurably(name, file.readAll());
+    }
+}
+
 } // namespace
 
-Backup backUp(const QString& path)
+Backup backUp(const QString& path, QByteArrayView bytes)
 {
-    const QByteArray from = QFile::encodeName(path);
-    bool linkWorks = true;
+    // A save gone meanwhile is the change's to refuse, not the backup's.
+    struct stat save {};
+    const bool there = ::stat(QFile::encodeName(path).constData(), &save) == 0;
+    if (there && save.st_nlink > 1)
+        separateFromSave(path, save);
+    const mode_t mode = there ? save.st_mode & 07777 : 0600;
     const QString first = firstName(path);
     if (!taken(first)) {
-        switch (keepAs(from, path, first, linkWorks)) {
+        switch (keepAs(bytes, mode, first)) {
         case Made::Done: return {first, {}};
         case Made::Failed: return {{}, QStringLiteral("cannot keep a backup as %1: %2").arg(first, reason(errno))};
         case Made::Taken: break; // made by someone else just now
@@ -161,7 +146,7 @@ Backup backUp(const QString& path)
     qint64 n = nextNumber(path);
     for (int tries = 0; tries < 1000; ++tries, ++n) {
         const QString name = numberedName(path, n);
-        switch (keepAs(from, path, name, linkWorks)) {
+        switch (keepAs(bytes, mode, name)) {
         case Made::Done: return {name, {}};
         case Made::Failed: return {{}, QStringLiteral("cannot keep a backup as %1: %2").arg(name, reason(errno))};
         case Made::Taken: break;

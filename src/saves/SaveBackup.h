@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -15,15 +16,15 @@ struct Backup {
 // How many numbered backups stay beside NAME.bak.
 inline constexpr int KeptBackups = 5;
 
-// Keeps the file at `path` beside it: as NAME.bak the first time, the save as
-// the program first found it, which nothing replaces; afterwards as
-// NAME.bak.001, NAME.bak.002, ..., numbered past the highest there so that
-// the names sort in the order they were made.  A name is taken only if no
-// file has it, in one step.  Where the file system allows it the backup is a
-// second name for the file's own bytes: the change that follows puts a new
-// file in place of the save and leaves these bytes to the backup alone.
-// Elsewhere it is a copy flushed to disk.  A failure leaves no backup.
-Backup backUp(const QString& path);
+// Keeps `bytes`, the save at `path` as it was read, beside it: as NAME.bak
+// the first time, the save as the program first found it, which nothing
+// replaces; afterwards as NAME.bak.001, NAME.bak.002, ..., numbered past the
+// highest there so that the names sort in the order they were made.  A name
+// is taken only if no file has it, in one step.  The backup is a copy
+// flushed to disk, never a second name of the save's file: the game writes
+// its save in place, and such a backup would change with it.  A failure
+// leaves no backup.
+Backup backUp(const QString& path, QByteArrayView bytes);
 
 // The name backUp would take now, to tell the user before a change.
 QString nextBackupName(const QString& path);

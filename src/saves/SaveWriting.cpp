@@ -111,7 +111,7 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
 
     Backup made;
     if (m_exists && m_backup.isEmpty()) {
-        made = backUp(m_path);
+        made = backUp(m_path, m_snapshot);
         if (!made.error.isEmpty())
             return failed(made.error);
     }

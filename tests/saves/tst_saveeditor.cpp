@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vandrel::saves;
 using namespace vandrel::test;
 
@@ -528,6 +531,43 @@ private slots:
         // Numbers go on past the highest there, even past a gap.
         QVERIFY(SinglePlayerSave::writeBytes(path + ".bak.041", "kept by hand"));
         QCOMPARE(nextBackupName(path), path + ".bak.042");
+    }
+
+    // What a write killed midway leaves must not last: the backup is a file
+    // of its own from the moment it exists (the game writes its save in
+    // place, so a second name of the save would change with it), one that
+    // an older version left as a second name is given bytes of its own, and
+    // the temporary file of a killed write goes with the next change.
+    void killedWritesLeaveNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        const QByteArray original = readFile(path);
+        const QString leftover = dir.filePath(".vandrel-0badc0de.tmp");
+        QVERIFY(SinglePlayerSave::writeBytes(leftover, "half a save"));
+        const auto inode = [](const QString& p) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        Safety safety = NoGame;
+        int sharing = 0;
+        safety.atStep = [&](vandrel::files::WriteStep, const QString&) { sharing += inode(path + ".bak") == inode(path); };
+        QVERIFY(openedSave(path).put(m_save.potion(), place("belt"), false, safety).done());
+        QCOMPARE(sharing, 0);
+        QCOMPARE(readFile(path + ".bak"), original);
+        QVERIFY(!QFile::exists(leftover));
+
+        // NAME.bak as a second name of the save.
+        QVERIFY(QFile::remove(path + ".bak"));
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".bak").constData()) == 0);
+        const QByteArray before = readFile(path);
+        const ChangeResult r = openedSave(path).remove(place("belt/0"), NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+        QCOMPARE(r.backup, path + ".bak.001");
+        QVERIFY(inode(path + ".bak") != inode(path));
+        QCOMPARE(readFile(path + ".bak"), before);
+        QCOMPARE(filesIn(dir.path()), (QStringList{"single_0.sv", "single_0.sv.bak", "single_0.sv.bak.001"}));
     }
 
     void gameRunning()
