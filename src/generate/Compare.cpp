@@ -3,8 +3,10 @@
 #include "generate/Quoted.h"
 #include "generate/RecordFields.h"
 #include "generate/Tables.h"
+#include "reference/base_items.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace vandrel::generate {
@@ -174,6 +176,51 @@ Verdict verifyRecord(std::span<const std::uint8_t> record, const Rules& rules)
         }
     }
     return verdict;
+}
+
+namespace {
+
+// Diablo's number for a base item of Hellfire's numbering: the same row, or
+// the Diablo row of the same item where the two games make it differently
+// (the sorcerer's staff: Charged Bolt in Diablo, Mana in Hellfire).
+std::optional<int> diabloIndexOf(int hellfireIndex)
+{
+    for (const auto& row : reference::BaseItems) {
+        if (row.idxHellfire != hellfireIndex || row.name.empty())
+            continue;
+        if (row.idxDiablo)
+            return int(*row.idxDiablo);
+        if (row.idiEnum.empty())
+            return std::nullopt;
+        for (const auto& other : reference::BaseItems)
+            if (other.idxDiablo && !other.idxHellfire && other.idiEnum == row.idiEnum)
+                return int(*other.idxDiablo);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+constexpr std::size_t PortFlagsOffset = 364;
+constexpr std::size_t BaseIndexOffset = 360;
+constexpr std::size_t DiabloRecordSize = 368;
+
+} // namespace
+
+Verdict verifyPortRecord(std::span<const std::uint8_t> record, const Rules& rules)
+{
+    if (!rules.port() || !rules.hellfire() || record.size() < DiabloRecordSize || (record[PortFlagsOffset] & 1) != 0)
+        return verifyRecord(record, rules);
+    const auto at = [&](std::size_t i) { return std::uint32_t(record[BaseIndexOffset + i]) << (8 * i); };
+    const auto index = static_cast<std::int32_t>(at(0) | at(1) | at(2) | at(3));
+    const std::optional<int> diablo = diabloIndexOf(index);
+    if (!diablo)
+        return verifyRecord(record, rules); // only Hellfire has the base item: Hellfire made it
+    std::vector<std::uint8_t> asDiablo(record.begin(), record.begin() + DiabloRecordSize);
+    for (std::size_t i = 0; i < 4; ++i)
+        asDiablo[BaseIndexOffset + i] = std::uint8_t(std::uint32_t(*diablo) >> (8 * i));
+    Rules made = rules;
+    made.game = Game::Diablo;
+    return verifyRecord(asDiablo, made);
 }
 
 } // namespace vandrel::generate

@@ -40,4 +40,9 @@ struct Verdict {
 // state and stale bytes do not count.
 Verdict verifyRecord(std::span<const std::uint8_t> record, const Rules& rules);
 
+// The same for a record the port wrote: in its Hellfire mode it keeps items
+// Diablo made (bit 0 of the port's flags clear) and makes them again by
+// Diablo's rules, so such a record is compared as the Diablo item it is.
+Verdict verifyPortRecord(std::span<const std::uint8_t> record, const Rules& rules);
+
 } // namespace vandrel::generate

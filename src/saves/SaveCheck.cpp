@@ -294,7 +294,7 @@ public:
             // An item the port clears is gone whatever it holds; what makes it
             // differ from the game's item is said by why it goes.
             if (!item.regenerated && !cleared) {
-                const generate::Verdict verdict = generate::verifyRecord(
+                const generate::Verdict verdict = (port ? generate::verifyPortRecord : generate::verifyRecord)(
                     {reinterpret_cast<const std::uint8_t*>(item.record.constData()), std::size_t(item.record.size())}, rules);
                 if (verdict.outcome == generate::Outcome::Made && !verdict.ear && !verdict.differences.empty()) {
                     ++m_report.edited;

@@ -133,6 +133,40 @@ private slots:
         }
     }
 
+    // The port's Hellfire game keeps items Diablo made (bit 0 of its flags
+    // clear) and makes them again by Diablo's rules: the sorcerer's staff is
+    // of Charged Bolt there, of Mana by Hellfire's rules.
+    void portItemsAreJudgedByTheGameThatMadeThem_data()
+    {
+        QTest::addColumn<int>("diabloIndex");
+        QTest::addColumn<int>("hellfireIndex");
+        QTest::addColumn<int>("createInfo");
+        QTest::addColumn<uint>("seed");
+        QTest::addColumn<bool>("madeByHellfire");
+        QTest::addColumn<bool>("genuine");
+        QTest::newRow("Diablo's Short Staff of Charged Bolt") << 5 << 5 << 0 << 7u << false << true;
+        QTest::newRow("Diablo's book of a level 20 monster, renumbered") << 109 << 114 << 0x114 << 1u << false << true;
+        QTest::newRow("the same staff flagged as Hellfire's") << 5 << 5 << 0 << 7u << true << false;
+    }
+    void portItemsAreJudgedByTheGameThatMadeThem()
+    {
+        QFETCH(int, diabloIndex);
+        QFETCH(int, hellfireIndex);
+        QFETCH(int, createInfo);
+        QFETCH(uint, seed);
+        QFETCH(bool, madeByHellfire);
+        QFETCH(bool, genuine);
+        const Rules portDiablo(Game::Diablo, Engine::Port);
+        std::vector<std::uint8_t> record = madeRecord(seed, std::uint16_t(createInfo), std::uint16_t(diabloIndex), portDiablo);
+        record.resize(372, 0); // as the Hellfire game keeps it
+        put32(record, 360, std::uint32_t(hellfireIndex));
+        put32(record, 364, madeByHellfire ? 1 : 0);
+        const Verdict v = verifyPortRecord(record, PortHellfire);
+        QVERIFY2(v.genuine() == genuine, qPrintable(sentences(v).join("; ")));
+        // Hellfire's own rules make another item of it.
+        QVERIFY(!verifyRecord(record, PortHellfire).genuine());
+    }
+
     void nothingToCompare()
     {
         std::vector<std::uint8_t> record = madeRecord(1, 0x114, 120, Diablo);
