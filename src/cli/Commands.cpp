@@ -5,6 +5,7 @@
 #include "cli/CodeCommands.h"
 #include "cli/DescriptionOutput.h"
 #include "cli/ExitStatus.h"
+#include "cli/HeroCommands.h"
 #include "cli/FieldsJson.h"
 #include "cli/FieldsText.h"
 #include "cli/GenerationCommands.h"
@@ -38,6 +39,8 @@ const char Usage[] =
     "       vandrel-item save put [--to PLACE] [--replace] [--force] [--yes] [--dir DIR] [--json] SAVE ITEM\n"
     "       vandrel-item save remove [--force] [--json] SAVE SLOT\n"
     "       vandrel-item save check [--multiplayer] [--json] SAVE...\n"
+    "       vandrel-item hero convert [--to single|multiplayer] [--game diablo|hellfire] [--full]\n"
+    "                                 [--preview] [--keep-in-vault] [--json] SAVE [-o NEW]\n"
     "       vandrel-item vault add [--vault FILE] [--take] [--force] [--json] ITEM...\n"
     "       vandrel-item vault list [--vault FILE] [--json] [QUERY...]\n"
     "       vandrel-item vault extract [--vault FILE] [--yes] [--strict] ID -o OUT\n"
@@ -67,6 +70,9 @@ const char Usage[] =
     "            put an item into a single-player save or the port's stash, or take\n"
     "            one out (close the game first; see vandrel-item save for PLACE), or\n"
     "            check a whole save as the games would read it\n"
+    "  hero      take a saved hero to the other mode (single player, multiplayer),\n"
+    "            the other game or the full version, in a new save beside the old\n"
+    "            one, saying first what becomes of every item (see vandrel-item hero)\n"
     "  vault     keep items outside the game ($XDG_DATA_HOME/Vandrel/vault.sqlite, or\n"
     "            --vault FILE): add item files or SAVE:SLOT items (--take takes them\n"
     "            out of the save), list and search them (see vandrel-item vault for\n"
@@ -421,6 +427,8 @@ int run(const QStringList& arguments, const QString& programDir)
         std::fflush(stdout);
         return status;
     }
+    if (command == QLatin1String("hero"))
+        return runHero(arguments.mid(1));
     if (command == QLatin1String("library") || command == QLatin1String("grail")) {
         const int status = command == QLatin1String("library") ? runLibrary(arguments.mid(1)) : runGrail(arguments.mid(1));
         std::fflush(stdout);

@@ -106,6 +106,39 @@ QString firstDifference(const PackedItem& a, const PackedItem& b)
     return QString();
 }
 
+} // namespace
+
+// The port's multiplayer check of an item's creation info: what no game
+// makes there is unusable in the player's hands and gets the player
+// turned away by the others.  Levels that need the game's monster table
+// to judge are taken as they are.
+std::optional<QString> multiplayerRejects(const ItemRecord& r)
+{
+    const int info = r->createInfo;
+    if (r.isEmpty() || r.isGold() || r->baseIndex == EarIndex || info == 0)
+        return std::nullopt;
+    if (info & flag::Pregen)
+        return QStringLiteral("its creation info 0x%1 says it was placed with a level, which no item a player carries is")
+            .arg(info, 4, 16, QLatin1Char('0'));
+    const int town = info & flag::Town;
+    if (town == 0)
+        return std::nullopt;
+    if ((town & (town - 1)) != 0)
+        return QStringLiteral("its creation info 0x%1 names more than one vendor").arg(info, 4, 16, QLatin1Char('0'));
+    const int level = info & flag::Level;
+    const bool boy = town == flag::Boy;
+    const int maxLevel = boy ? 50 : 30; // Wirt sells up to the hero's level
+    if (level > maxLevel)
+        return QStringLiteral("a vendor's item of level %1; vendors sell up to level %2").arg(level).arg(maxLevel);
+    const bool hellfireMade = (r->portFlags & 1) != 0;
+    const int maxPrice = hellfireMade ? 200000 : boy ? 90000 : 140000;
+    if (town != flag::Healer && r->identifiedValue > maxPrice)
+        return QStringLiteral("a vendor's item worth %1 gold; that vendor sells nothing above %2").arg(r->identifiedValue).arg(maxPrice);
+    return std::nullopt;
+}
+
+namespace {
+
 class Checker {
 public:
     Checker(SaveCheck& report, const CheckOptions& options) : m_report(report), m_options(options) {}
@@ -310,35 +343,6 @@ public:
             if (!fresh)
                 add(item.slot, finding::Duplicate, QStringLiteral("the same item as %1 (seed, base index and creation info)").arg(at->second));
         }
-    }
-
-    // The port's multiplayer check of an item's creation info: what no game
-    // makes there is unusable in the player's hands and gets the player
-    // turned away by the others.  Levels that need the game's monster table
-    // to judge are taken as they are.
-    static std::optional<QString> multiplayerRejects(const ItemRecord& r)
-    {
-        const int info = r->createInfo;
-        if (r.isEmpty() || r.isGold() || r->baseIndex == EarIndex || info == 0)
-            return std::nullopt;
-        if (info & flag::Pregen)
-            return QStringLiteral("its creation info 0x%1 says it was placed with a level, which no item a player carries is")
-                .arg(info, 4, 16, QLatin1Char('0'));
-        const int town = info & flag::Town;
-        if (town == 0)
-            return std::nullopt;
-        if ((town & (town - 1)) != 0)
-            return QStringLiteral("its creation info 0x%1 names more than one vendor").arg(info, 4, 16, QLatin1Char('0'));
-        const int level = info & flag::Level;
-        const bool boy = town == flag::Boy;
-        const int maxLevel = boy ? 50 : 30; // Wirt sells up to the hero's level
-        if (level > maxLevel)
-            return QStringLiteral("a vendor's item of level %1; vendors sell up to level %2").arg(level).arg(maxLevel);
-        const bool hellfireMade = (r->portFlags & 1) != 0;
-        const int maxPrice = hellfireMade ? 200000 : boy ? 90000 : 140000;
-        if (town != flag::Healer && r->identifiedValue > maxPrice)
-            return QStringLiteral("a vendor's item worth %1 gold; that vendor sells nothing above %2").arg(r->identifiedValue).arg(maxPrice);
-        return std::nullopt;
     }
 
     // The stash's cells as the inventory's: every cell names a live item,

@@ -2,6 +2,7 @@
 
 #include "saves/GameFile.h"
 #include "saves/HeroFile.h"
+#include "saves/ItemRecord.h"
 
 #include <QString>
 
@@ -44,6 +45,11 @@ struct SaveCheck {
     int items = 0;  // items the save holds
     int edited = 0; // of them, not the item the game makes
 };
+
+// Why the port's multiplayer check finds the item's creation info one no
+// game makes (the item is then unusable there, and the other players turn
+// the hero away); nothing when it passes.
+std::optional<QString> multiplayerRejects(const ItemRecord& r);
 
 // Checks a hero's save of any game and mode, or a stash of the port, as the
 // games would read it.  Fails, saying why in one line, only when the save
