@@ -10,6 +10,7 @@
 #include "cli/ItemSave.h"
 #include "cli/Voice.h"
 #include "files/DurableFile.h"
+#include "files/NativeNames.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
@@ -27,7 +28,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
+#include <cerrno>
+#include <future>
+#include <system_error>
+
+#include <poll.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 
@@ -277,6 +283,89 @@ int take(vault::Vault& v, Wanted& wanted, TakenSaves& saves, const Options& o)
     return ExitOk;
 }
 
+// The names `vault add` is given: its operands, and for `-` the lines of
+// standard input, read only as far as the next batch needs, since a list of
+// a million names fits neither on a command line nor, at once, in memory.
+class AddNames {
+public:
+    explicit AddNames(const QStringList& operands) : m_operands(operands) {}
+
+    std::optional<QString> next()
+    {
+        for (;;) {
+            if (m_fromInput) {
+                if (auto line = inputLine())
+                    return line;
+                m_fromInput = false;
+            }
+            if (m_next >= m_operands.size())
+                return std::nullopt;
+            const QString& given = m_operands[m_next++];
+            if (given != QLatin1String("-"))
+                return given;
+            m_fromInput = true;
+        }
+    }
+
+private:
+    std::optional<QString> inputLine()
+    {
+        for (;;) {
+            const qsizetype end = m_input.indexOf('\n', m_scanned);
+            if (end < 0 && !m_inputEnded) {
+                m_scanned = m_input.size();
+                fillInput();
+                continue;
+            }
+            if (end < 0 && m_input.isEmpty())
+                return std::nullopt;
+            QByteArray line = end < 0 ? std::exchange(m_input, QByteArray()) : m_input.left(end);
+            if (end >= 0)
+                m_input.remove(0, end + 1);
+            m_scanned = 0;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (!line.isEmpty())
+                return files::fromNativeName(line);
+        }
+    }
+
+    // More of standard input, waiting for it where it is a pipe that the
+    // writer has not filled yet; the end, or a failure, ends the list.
+    void fillInput()
+    {
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n > 0) {
+                m_input.append(buffer, qsizetype(n));
+                return;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd wait{STDIN_FILENO, POLLIN, 0};
+                ::poll(&wait, 1, -1);
+                continue;
+            }
+            m_inputEnded = true;
+            return;
+        }
+    }
+
+    const QStringList& m_operands;
+    qsizetype m_next = 0;
+    bool m_fromInput = false;
+    QByteArray m_input;      // read from standard input, not yet taken as names
+    qsizetype m_scanned = 0; // of it, known to hold no line's end
+    bool m_inputEnded = false;
+};
+
+// So many items are read, worked out and kept at a time: memory stays the
+// same for any number of files, and the next batch is read while this one
+// is written.
+constexpr std::size_t AddBatch = 1024;
+
 int add(const Options& o)
 {
     if (o.operands.isEmpty())
@@ -286,81 +375,105 @@ int add(const Options& o)
         if (status == ExitOk || s == ExitFailed)
             status = s;
     };
-    // Item files are read all at once, saves' items one save at a time.
-    // Every list is as long as it will be: a batch of thousands is not
-    // moved from one list to a longer one again and again.
-    std::vector<std::variant<Wanted, NotWanted>> read;
-    read.reserve(std::size_t(o.operands.size()));
-    QStringList files;
-    std::vector<std::size_t> fileAt;
+    AddNames names(o.operands);
     SaveReader reader;
-    for (const QString& given : o.operands) {
-        if (app::vaultReferenceOf(given)) {
-            read.push_back(NotWanted{given, QStringLiteral("already in the vault"), ExitUsage});
-        } else if (app::saveReferenceOf(given)) {
-            read.push_back(reader.read(given));
-        } else {
-            read.push_back(NotWanted{});
-            files << given;
-            fileAt.push_back(read.size() - 1);
+    // Item files are read together, on the reading threads; saves' items
+    // one save at a time.  Only this stage touches `names` and `reader`.
+    auto readBatch = [&names, &reader] {
+        std::vector<std::variant<Wanted, NotWanted>> read;
+        QStringList files;
+        std::vector<std::size_t> fileAt;
+        while (read.size() < AddBatch) {
+            const auto given = names.next();
+            if (!given)
+                break;
+            if (app::vaultReferenceOf(*given)) {
+                read.push_back(NotWanted{*given, QStringLiteral("already in the vault"), ExitUsage});
+            } else if (app::saveReferenceOf(*given)) {
+                read.push_back(reader.read(*given));
+            } else {
+                read.push_back(NotWanted{});
+                files << *given;
+                fileAt.push_back(read.size() - 1);
+            }
         }
-    }
-    auto fileItems = vault::readItemFiles(files);
-    for (std::size_t k = 0; k < fileAt.size(); ++k) {
-        const QString& given = files[qsizetype(k)];
-        if (const QString* why = std::get_if<QString>(&fileItems[k]))
-            read[fileAt[k]] = NotWanted{given, *why, ExitFailed};
-        else
-            read[fileAt[k]] = Wanted{given, std::get<vault::NewItem>(std::move(fileItems[k])), std::nullopt};
-    }
-
-    std::vector<Wanted> wanted;
-    wanted.reserve(read.size());
-    for (auto& one : read) {
-        if (const NotWanted* no = std::get_if<NotWanted>(&one)) {
-            complain(no->given, no->why);
-            if (o.json)
-                outJson({{"file", no->given}, {"error", no->why}});
-            worse(no->status);
-            continue;
-        }
-        wanted.push_back(std::get<Wanted>(std::move(one)));
-    }
-    if (wanted.empty())
-        return status;
-    auto v = openVault(o.vault, vault::Vault::Access::Change);
-    if (!v)
-        return ExitFailed;
-
-    // Items that stay where they are go in together, in one transaction.
-    std::vector<vault::NewItem> kept;
-    QStringList names;
-    kept.reserve(wanted.size());
-    names.reserve(qsizetype(wanted.size()));
-    for (Wanted& w : wanted)
-        if (!(o.take && w.slot)) {
-            names << listedName(w.item);
-            kept.push_back(std::move(w.item));
-        }
-    if (!kept.empty()) {
-        const auto added = v->add(kept);
-        if (const QString* why = std::get_if<QString>(&added)) {
-            complain(v->path(), *why);
-            return ExitFailed;
-        }
-        const auto& ids = std::get<std::vector<qint64>>(added);
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (o.json)
-                outJson(addedJson(ids[i], kept[i], names[qsizetype(i)], false));
+        auto fileItems = vault::readItemFiles(files);
+        for (std::size_t k = 0; k < fileAt.size(); ++k) {
+            const QString& given = files[qsizetype(k)];
+            if (const QString* why = std::get_if<QString>(&fileItems[k]))
+                read[fileAt[k]] = NotWanted{given, *why, ExitFailed};
             else
-                out(QStringLiteral("%1 %2\n").arg(nameOf(ids[i]), names[qsizetype(i)]));
+                read[fileAt[k]] = Wanted{given, std::get<vault::NewItem>(std::move(fileItems[k])), std::nullopt};
         }
+        return read;
+    };
+
+    std::optional<vault::Vault> v;
+    std::vector<Wanted> takes; // a save's items, taken one after the other at the end
+    auto batch = readBatch();
+    while (!batch.empty()) {
+        std::future<std::vector<std::variant<Wanted, NotWanted>>> next;
+        bool readAfter = false; // no thread to be had: the next batch is read after this one
+        if (batch.size() == AddBatch) {
+            try {
+                next = std::async(std::launch::async, readBatch);
+            } catch (const std::system_error&) {
+                readAfter = true;
+            }
+        }
+        const bool more = next.valid() || readAfter;
+        // Items that stay where they are go in together, a batch in one transaction.
+        std::vector<vault::NewItem> kept;
+        for (auto& one : batch) {
+            if (const NotWanted* no = std::get_if<NotWanted>(&one)) {
+                complain(no->given, no->why);
+                if (o.json)
+                    outJson({{"file", no->given}, {"error", no->why}});
+                worse(no->status);
+                continue;
+            }
+            Wanted& w = std::get<Wanted>(one);
+            if (o.take && w.slot)
+                takes.push_back(std::move(w));
+            else
+                kept.push_back(std::move(w.item));
+        }
+        batch.clear();
+        if (!kept.empty() || (!takes.empty() && !more)) {
+            if (!v)
+                v = openVault(o.vault, vault::Vault::Access::Change);
+            if (!v) {
+                if (next.valid())
+                    next.wait();
+                return ExitFailed;
+            }
+        }
+        if (!kept.empty()) {
+            const auto added = v->add(kept);
+            if (const QString* why = std::get_if<QString>(&added)) {
+                complain(v->path(), *why);
+                if (next.valid())
+                    next.wait();
+                return ExitFailed;
+            }
+            const auto& ids = std::get<std::vector<qint64>>(added);
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                const QString name = listedName(kept[i]);
+                if (o.json)
+                    outJson(addedJson(ids[i], kept[i], name, false));
+                else
+                    out(QStringLiteral("%1 %2\n").arg(nameOf(ids[i]), name));
+            }
+        }
+        if (next.valid())
+            batch = next.get();
+        else if (readAfter)
+            batch = readBatch();
     }
     // A take writes the vault, then the save, one item after the other.
     TakenSaves saves;
-    for (Wanted& w : wanted)
-        if (o.take && w.slot)
-            worse(take(*v, w, saves, o));
+    for (Wanted& w : takes)
+        worse(take(*v, w, saves, o));
     return status;
 }
 

@@ -14,8 +14,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vandrel::test;
 
@@ -75,6 +79,53 @@ private slots:
         // level 20 monster, seed 1000, on the belt.
         QVERIFY(writeSave(file("multi_0.sv"), {{"hero", PackedHeroBuilder("Cain").belt(0, packedItem(1000, 0x114, 120, 2, 27, 40)).bytes(),
                                                 vandrel::saves::MultiPlayerPassword}}));
+    }
+
+    // More names than a batch holds, most on standard input: every item is
+    // kept once and named in the order given, a file that cannot be read
+    // among them is named on standard error and the others are kept.
+    void namesOnStandardInput()
+    {
+        const QString folder = file("many");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray sword = readAll(Examples + "/Short Sword.itm");
+        constexpr int Count = 4096 + 37;
+        QByteArray names;
+        for (int i = 0; i < Count; ++i) {
+            const QString path = QStringLiteral("%1/%2.itm").arg(folder).arg(i);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(sword) == sword.size());
+            names += QFile::encodeName(path) + (i % 2 ? "\r\n" : "\n");
+            if (i == 3000)
+                names += QFile::encodeName(folder + "/missing.itm") + "\n\n";
+        }
+        // A test run without a standard input of its own would hand its
+        // first pipe's end, as descriptor 0, to the program, which loses it.
+        if (::fcntl(STDIN_FILENO, F_GETFD) < 0)
+            QCOMPARE(::open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
+        QProcess p;
+        p.start(QStringLiteral(VANDREL_BINARY_DIR "/bin/vandrel-item"),
+                {"vault", "add", "--vault", file("many.sqlite"), "--json", file("Short Sword.itm"), "-"});
+        QVERIFY(p.waitForStarted());
+        p.write(names);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(p.exitCode() == 1, err.constData());
+        QCOMPARE(err.count("missing.itm"), 1);
+        QList<qint64> ids;
+        QStringList from;
+        for (const QJsonObject& line : jsonLines(p.readAllStandardOutput()))
+            if (line.contains("id")) {
+                ids << line["id"].toInteger();
+                from << line["from"].toObject()["file"].toString();
+            }
+        QCOMPARE(ids.size(), Count + 1);
+        for (int i = 1; i < ids.size(); ++i)
+            QVERIFY(ids[i] > ids[i - 1]);
+        QCOMPARE(from.first(), file("Short Sword.itm"));
+        QCOMPARE(from[3001], QStringLiteral("%1/3000.itm").arg(folder));
+        QCOMPARE(from.last(), QStringLiteral("%1/%2.itm").arg(folder).arg(Count - 1));
     }
 
     // What goes in comes out byte for byte: the record of an item file in a
