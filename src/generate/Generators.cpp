@@ -52,8 +52,9 @@ void Maker::applyUnique(int uid)
 int Maker::chooseUnique(int bonusLevel, int uper, bool recreate)
 {
     const int roll = rng.random(100);
-    // The port makes a unique only when the packed item says it is one.
-    if (rules.port() && !recreate)
+    // Rebuilding a packed item, the port makes a unique only when the packed
+    // item says it is one.
+    if (rules.port() && !recreate && !asDropped)
         return -1;
     if (roll > uper)
         return -1;

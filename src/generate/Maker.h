@@ -43,6 +43,9 @@ public:
     GameRandom rng;
     Item item;
     int uniqueOffset = 0;        // the port's choice among eligible uniques (0: the last)
+    // Made as the game drops a new item, not rebuilt from a packed one: the
+    // port too turns the item unique when the roll passes.
+    bool asDropped = false;
     bool outsideTables = false;  // the game would read outside its tables here
     bool stopped = false;        // the watcher stopped the generator
     Watcher* watcher = nullptr;

@@ -41,7 +41,7 @@ const std::array<std::uint32_t, SeedFilter::NegativeReach> SeedFilter::NegativeS
     return seeds;
 }();
 
-SeedFilter::SeedFilter(const Wish& wish, const WishScope& scope) : m_port(wish.rules.port())
+SeedFilter::SeedFilter(const Wish& wish, const WishScope& scope)
 {
     if (scope.impossible)
         return;
@@ -78,7 +78,7 @@ SeedFilter::SeedFilter(const Wish& wish, const WishScope& scope) : m_port(wish.r
     m_onlyGood = scope.onlyGood;
     m_bonusAlways = scope.onlyGood || scope.uper == 15 || base.miscId == misc_id::Ring
                  || base.miscId == misc_id::Amulet || base.miscId == misc_id::Staff;
-    m_originalUnique = !m_port && uniqueCandidates(t, base.uniqueBase, scope.bonusLevel).count > 0;
+    m_dropsUnique = uniqueCandidates(t, base.uniqueBase, scope.bonusLevel).count > 0;
     if (wish.unique >= 0) {
         m_kind = Kind::DungeonUnique;
     } else if (affixes) {

@@ -151,7 +151,7 @@ private:
         const bool madeUnique = draw(state, drawn, 100) <= static_cast<std::uint32_t>(m_uper);
         if (m_kind == Kind::DungeonUnique)
             return madeUnique;
-        if (m_originalUnique && madeUnique)
+        if (m_dropsUnique && madeUnique)
             return false;
         return affixesMay(state, drawn);
     }
@@ -206,13 +206,12 @@ private:
     enum class Kind { All, StoreBase, StoreAffixes, DungeonAffixes, DungeonUnique };
 
     Kind m_kind = Kind::All;
-    bool m_port = false;
     Pick m_store;
     int m_level = 0;
     int m_uper = 0;
     bool m_bonusAlways = false;
     bool m_onlyGood = false;
-    bool m_originalUnique = false; // the originals make a unique when the roll passes
+    bool m_dropsUnique = false; // a drop turns unique when the roll passes
     bool m_wantsPrefix = false;
     bool m_wantsSuffix = false;
     std::array<Pick, 2> m_prefixes;                 // by "only good"

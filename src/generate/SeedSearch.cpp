@@ -157,9 +157,11 @@ public:
     bool base(int index) override { return contains(m_wish.bases, index); }
     bool unique(int uid) override
     {
+        // A seed whose drop turns unique makes no other item: the original
+        // game would rebuild the unique from it, and the port drops that.
         if (m_wish.unique >= 0)
             return uid == m_wish.unique;
-        return uid == -1 || (m_wish.prefixes.empty() && m_wish.suffixes.empty());
+        return uid == -1;
     }
     bool prefix(int index) override
     {
@@ -219,6 +221,7 @@ struct Trial {
     {
         maker.watcher = &watcher;
         maker.uniqueOffset = scope.uniqueOffset;
+        maker.asDropped = true;
     }
 
     const Wish& wish;

@@ -132,8 +132,11 @@ private slots:
                                     "long sword", "--prefix", "KING'S", "--suffix", "of the heavens", "-o", path("ks.itm")});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.startsWith("King's Sword of the heavens: seed "), r.out.constData());
-        QCOMPARE(runCli({"verify", path("ks.itm")}).status, 0);
-        QCOMPARE(runCli({"verify", "--rules", "original", path("ks.itm")}).status, 0);
+        // The search starts at a random seed: a failure names the one it found.
+        for (const QStringList& rules : {QStringList{}, QStringList{"--rules", "original"}}) {
+            const CliResult v = runCli(QStringList{"verify"} + rules + QStringList{path("ks.itm")});
+            QVERIFY2(v.status == 0, (r.out + v.out).constData());
+        }
     }
 
     // Two searches for the same wish start at random seeds and make two

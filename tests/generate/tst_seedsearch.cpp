@@ -222,6 +222,45 @@ private slots:
         QVERIFY(verifyRecord(encodeRecord(u->made.item, Game::Diablo), PortDiablo).genuine());
     }
 
+    // From seed 122724 a level-30 monster drops the unique Inferno, not a
+    // plain or magic long sword: under either rules no such wish takes the
+    // seed (the original game would rebuild Inferno from it, and the port
+    // drops Inferno too).
+    void seedOfADroppedUniqueMakesNoOtherItem_data()
+    {
+        QTest::addColumn<Rules>("rules");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("port, prefix and suffix") << PortDiablo << QStringList{"King's", "of the heavens"};
+        QTest::newRow("port, plain") << PortDiablo << QStringList{"", ""};
+        QTest::newRow("original, plain") << Diablo << QStringList{"", ""};
+    }
+    void seedOfADroppedUniqueMakesNoOtherItem()
+    {
+        QFETCH(Rules, rules);
+        QFETCH(QStringList, names);
+        const Wish wish = wanted(wishFromNames(rules, Source::Dungeon, 30, "Long Sword", names[0].toStdString(),
+                                               names[1].toStdString(), "", false));
+        QVERIFY(!trySeed(wish, 122724));
+        QCOMPARE(scanSeeds(wish, 122724, 1, false).matches, 0u);
+        const Wish inferno = wanted(wishFromNames(rules, Source::Dungeon, 30, "Long Sword", "", "", "Inferno", false));
+        QVERIFY(trySeed(inferno, 122724));
+    }
+
+    // A search the port makes from just before such a seed finds an item
+    // the original game rebuilds as it is.
+    void portItemsVerifyUnderTheOriginalRules()
+    {
+        const Wish wish = wanted(wishOf(PortDiablo, Source::Dungeon, 30, "long sword", "king's", "of the heavens"));
+        SearchLimits limits;
+        limits.firstSeed = 118786;
+        limits.seeds = 1 << 22;
+        const std::optional<Found> f = searchSeeds(wish, limits);
+        QVERIFY(f);
+        QVERIFY(f->packed.seed != 122724);
+        const Verdict v = verifyRecord(encodeRecord(f->made.item, Game::Diablo), Diablo);
+        QVERIFY2(v.genuine(), qPrintable(QStringLiteral("seed %1").arg(f->packed.seed)));
+    }
+
     // The first seed does not depend on how many threads search.
     void firstSeedIsTheLowest()
     {
