@@ -42,6 +42,43 @@ QString trueName(const QByteArray& record)
     return identified.isEmpty() ? saves::storedName(record) : identified;
 }
 
+// The port makes an item again by the rules of the game that made it (bit 0
+// of its flags), whichever game it plays: the record in that game's form,
+// and those rules.
+struct MadeBy {
+    QByteArray record;
+    generate::Rules rules;
+};
+MadeBy madeBy(const QByteArray& record, generate::Rules rules)
+{
+    const bool own = record.size() > saves::field::PortFlags && (std::uint8_t(record[saves::field::PortFlags]) & 1) != 0;
+    if (own != rules.hellfire())
+        if (auto moved = recordIn(record, rules.hellfire(), own); std::holds_alternative<QByteArray>(moved)) {
+            rules.game = own ? Game::Hellfire : Game::Diablo;
+            return {std::get<QByteArray>(std::move(moved)), rules};
+        }
+    return {record, rules};
+}
+
+// The record the port makes of the item's packed form, in the rules' game;
+// empty when it makes nothing.
+QByteArray remadeAsPort(const QByteArray& record, const generate::Rules& rules)
+{
+    const MadeBy by = madeBy(record, rules);
+    const saves::PackedItem packed = saves::PackedItem::fromRecord(by.record, true);
+    const generate::Regenerated made = generate::regenerate(generate::PackedItem::fromBytes(packed.bytes()), by.rules);
+    if (made.outcome != generate::Outcome::Made)
+        return {};
+    auto there = recordIn(recordOf(made.item, by.rules.game), by.rules.hellfire(), rules.hellfire());
+    return std::holds_alternative<QByteArray>(there) ? std::get<QByteArray>(there) : QByteArray();
+}
+
+generate::Verdict verifyAsPort(const QByteArray& record, const generate::Rules& rules)
+{
+    const MadeBy by = madeBy(record, rules);
+    return generate::verifyRecord(bytesOf(by.record), by.rules);
+}
+
 QString firstDifference(const generate::Verdict& verdict)
 {
     return verdict.differences.empty() ? QString() : QString::fromStdString(verdict.differences.front().sentence());
@@ -67,18 +104,16 @@ void settle(ItemFate& f, const HeldItem& held, const SourceHero& source, GameMod
     // The target makes every item of its packed form first; in single
     // player it lays the record it keeps over what it made.
     const generate::Rules rules = rulesOf(to, source.hero);
-    const saves::PackedItem packed = saves::PackedItem::fromRecord(f.target, true);
-    const generate::Regenerated made = generate::regenerate(generate::PackedItem::fromBytes(packed.bytes()), rules);
-    if (made.outcome != generate::Outcome::Made)
+    const QByteArray remade = remadeAsPort(f.target, rules);
+    if (remade.isEmpty())
         return clear(QStringLiteral("the game makes nothing of its packed form"));
     if (!to.multiplayer)
         return;
 
-    const QByteArray remade = recordOf(made.item, gameOf(to));
-    const generate::Verdict there = generate::verifyRecord(bytesOf(f.target), rules);
+    const generate::Verdict there = verifyAsPort(f.target, rules);
     bool edited = false;
     if (!held.regenerated) {
-        const generate::Verdict here = generate::verifyRecord(bytesOf(held.record), rulesOf(source.mode, source.hero));
+        const generate::Verdict here = verifyAsPort(held.record, rulesOf(source.mode, source.hero));
         edited = here.outcome == generate::Outcome::Made && !here.ear && !here.differences.empty();
         if (edited)
             f.why = firstDifference(here);

@@ -27,9 +27,21 @@ std::optional<int> baseIndexIn(int index, bool fromHellfire, bool toHellfire)
 {
     if (fromHellfire == toHellfire)
         return index;
-    for (const reference::BaseItemsRow& row : reference::BaseItems)
-        if ((fromHellfire ? row.idxHellfire : row.idxDiablo) == index && !row.name.empty())
-            return toHellfire ? row.idxHellfire : row.idxDiablo;
+    for (const reference::BaseItemsRow& row : reference::BaseItems) {
+        if ((fromHellfire ? row.idxHellfire : row.idxDiablo) != index || row.name.empty())
+            continue;
+        if (const auto& same = toHellfire ? row.idxHellfire : row.idxDiablo)
+            return int(*same);
+        // The games make some items differently under one name (the
+        // sorcerer's staff): the other game's row of that item.
+        if (row.idiEnum.empty())
+            return std::nullopt;
+        for (const reference::BaseItemsRow& other : reference::BaseItems)
+            if (other.idiEnum == row.idiEnum && !other.name.empty())
+                if (const auto& there = toHellfire ? other.idxHellfire : other.idxDiablo)
+                    return int(*there);
+        return std::nullopt;
+    }
     return std::nullopt;
 }
 

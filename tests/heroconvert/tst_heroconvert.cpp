@@ -32,6 +32,7 @@ namespace {
 
 // Base items by Hellfire's numbering that Diablo lacks.
 constexpr int BlacksmithOil = 35;
+constexpr int SorcerersStaff = 5; // the same number in both games
 
 QByteArray recordOf(const generate::Item& item, Game game)
 {
@@ -178,6 +179,8 @@ PortHero diabloMultiplayerHero()
              {Area::Body, saves::LeftHand, made(d, true, test::scene::base::LongSword, 92, 30 | flag::OnlyGood)},
              {Area::Inventory, 0, made(d, true, test::scene::base::Ring, 93, 25 | flag::OnlyGood), 0, 0},
              {Area::Inventory, 1, made(d, true, 0, 94, 1, 1200), 3, 1},
+             // The sorcerer's first staff, which Hellfire makes as another item.
+             {Area::Inventory, 2, made(d, true, SorcerersStaff, 96, 0), 5, 0},
              {Area::Belt, 2, made(d, true, 24, 95, 1)}}};
 }
 
@@ -279,6 +282,10 @@ private slots:
             << "multi_0.sv" << port(diabloMultiplayerHero()) << GameMode{true, false, true} << Fates{} << 1200;
         QTest::newRow("hellfire single player to diablo")
             << "single_0.hsv" << port(hellfireHero(false)) << GameMode{false, false, false}
+            << Fates{{"inventory/0", Fate::Cleared}} << 700;
+        // The port makes each item again by the rules of the game that made it.
+        QTest::newRow("hellfire multiplayer to diablo multiplayer")
+            << "multi_0.hsv" << port(hellfireHero(true)) << GameMode{false, false, true}
             << Fates{{"inventory/0", Fate::Cleared}} << 700;
         QTest::newRow("hellfire multiplayer to single player")
             << "multi_0.hsv" << port(hellfireHero(true)) << GameMode{true, false, false} << Fates{} << 700;
