@@ -5,17 +5,24 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <iterator>
 #include <span>
 
 namespace vandrel::itemcode {
 
 namespace {
 
-// The payload: a byte of version and kind, a byte of flags, the item, and
-// the CRC-32 of all before it (little-endian).  A packed item is its 19
-// bytes and a byte of state; a record item the record compressed.
-constexpr int Version = 1;
+// The payload of version 1: a byte of version and kind, a byte of flags,
+// the item, and the CRC-32 of all before it (little-endian).  A packed item
+// is its 19 bytes and a byte of state; a record item the record compressed.
+// Version 2 is an item found in play, in as few bytes as will do: a byte of
+// version and flags, the 19 packed bytes, one number of the played members
+// and the state, those members' values, and the CRC-32.  Codes of version 1
+// stay as they are, byte for byte: players keep them.
+constexpr int Version = 2; // the latest
+constexpr int PackedVersion = 1, PlayedVersion = 2;
 constexpr int PackedKind = 0, RecordKind = 1;
+constexpr int StateBits = 2;
 constexpr std::uint8_t HellfireFlag = 1, OriginalFlag = 2, SharewareFlag = 4, MultiplayerFlag = 8;
 constexpr qsizetype HeadSize = 2, CrcSize = 4;
 constexpr qsizetype PackedItemSize = qsizetype(generate::PackedItem::Size) + 1;
@@ -55,6 +62,140 @@ void setState(QByteArray& record, std::uint8_t state)
             qToLittleEndian(f.value, record.data() + f.offset);
 }
 
+// What play and the port's loading change in a record the game made,
+// besides what its packed bytes keep (durability, charges, identified):
+// where the item last lay on the floor, how far its animation ran, whether
+// it may be picked up, the port's own flags, the values the state byte may
+// miss, each a 32-bit member (the select flag with its padding); and the
+// stale bytes the port leaves behind a name it wrote over a longer one.
+// Ordered by how often they differ: the first five share the first byte of
+// the mask with the state.
+enum class Played { Member, NameTail };
+struct PlayedField {
+    int offset;
+    Played what;
+};
+constexpr int NameLength = 64;
+constexpr PlayedField PlayedFields[] = {
+    {12, Played::Member},    // its x on the floor
+    {16, Played::Member},    // its y
+    {28, Played::Member},    // the animation's length
+    {32, Played::Member},    // its frame
+    {48, Played::Member},    // whether it may be picked up
+    {364, Played::Member},   // the port's flags
+    {126, Played::NameTail}, // behind the identified name
+    {20, Played::Member},    // whether it is animated
+    {52, Played::Member},    // whether it is drawn last
+    {44, Played::Member},    // whether it is to be deleted
+    {36, Played::Member},    // the sprite's width
+    {40, Played::Member},    // its drawing offset
+    {356, Played::Member},   // the hero meets the requirements
+    {62, Played::NameTail},  // behind the name
+};
+constexpr int PlayedFieldCount = int(std::size(PlayedFields));
+static_assert(PlayedFieldCount + StateBits <= 32);
+
+void appendNumber(QByteArray& bytes, quint32 n)
+{
+    // Seven bits a byte, the low ones first; the top bit says more follow.
+    while (n >= 0x80) {
+        bytes += char(0x80 | (n & 0x7F));
+        n >>= 7;
+    }
+    bytes += char(n);
+}
+
+std::optional<quint32> takeNumber(QByteArrayView& bytes)
+{
+    quint64 n = 0;
+    for (int i = 0; i < 5 && !bytes.isEmpty(); ++i) {
+        const std::uint8_t b = std::uint8_t(bytes.front());
+        bytes = bytes.sliced(1);
+        n |= quint64(b & 0x7F) << (7 * i);
+        if (!(b & 0x80))
+            return n <= 0xFFFFFFFFu ? std::optional(quint32(n)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Where the bytes behind the name the game wrote begin: past its end.
+int tailStart(const QByteArray& record, int name)
+{
+    const int end = int(QByteArrayView(record).sliced(name, NameLength).indexOf('\0'));
+    return end < 0 ? NameLength : end + 1;
+}
+
+struct PlayedValues {
+    quint32 mask = 0;  // the members that differ
+    QByteArray values; // each one's value
+};
+
+// The played values that turn the record the game makes into the item's:
+// the members that differ and each one's value (a name's tail as where its
+// bytes start, how many, and the bytes); nothing when any other byte
+// differs as well.
+std::optional<PlayedValues> playedValues(QByteArray made, const QByteArray& item)
+{
+    quint32 mask = 0;
+    QByteArray values;
+    for (int i = 0; i < PlayedFieldCount; ++i) {
+        const int at = PlayedFields[i].offset;
+        if (PlayedFields[i].what == Played::Member) {
+            const quint32 wanted = qFromLittleEndian<quint32>(item.constData() + at);
+            if (qFromLittleEndian<quint32>(made.constData() + at) == wanted)
+                continue;
+            mask |= 1u << i;
+            appendNumber(values, wanted);
+            qToLittleEndian(wanted, made.data() + at);
+            continue;
+        }
+        int from = tailStart(made, at), to = NameLength;
+        while (from < to && made[at + from] == item[at + from])
+            ++from;
+        while (to > from && made[at + to - 1] == item[at + to - 1])
+            --to;
+        if (from == to)
+            continue;
+        mask |= 1u << i;
+        appendNumber(values, quint32(from));
+        appendNumber(values, quint32(to - from));
+        values += QByteArrayView(item).sliced(at + from, to - from);
+        made.replace(at + from, to - from, QByteArrayView(item).sliced(at + from, to - from));
+    }
+    if (mask == 0 || made != item)
+        return std::nullopt;
+    return PlayedValues{mask, values};
+}
+
+// Lays the played values over the record the game made; false when they are
+// not whole, or more than them.
+bool setPlayed(quint32 mask, QByteArrayView played, QByteArray& record)
+{
+    if (mask == 0 || mask >> PlayedFieldCount)
+        return false;
+    for (int i = 0; i < PlayedFieldCount; ++i) {
+        if (!(mask & (1u << i)))
+            continue;
+        const int at = PlayedFields[i].offset;
+        if (PlayedFields[i].what == Played::Member) {
+            const auto value = takeNumber(played);
+            if (!value)
+                return false;
+            qToLittleEndian(*value, record.data() + at);
+            continue;
+        }
+        // Only behind the name: the name itself is the game's.
+        const auto from = takeNumber(played);
+        const auto count = takeNumber(played);
+        if (!from || !count || *from < quint32(tailStart(record, at)) || *count == 0 || *count > quint32(NameLength)
+            || *from + *count > quint32(NameLength) || qsizetype(*count) > played.size())
+            return false;
+        record.replace(at + qsizetype(*from), qsizetype(*count), played.first(qsizetype(*count)));
+        played = played.sliced(qsizetype(*count));
+    }
+    return played.isEmpty();
+}
+
 constexpr qsizetype SchemeLength = sizeof(Scheme) - 1;
 // The most payload bytes a code of MaxLength characters holds.
 constexpr qsizetype MaxPayload = (MaxLength - SchemeLength - CheckCharacters) * 6 / 8;
@@ -74,17 +215,22 @@ std::uint8_t flagsOf(const generate::Rules& rules)
                         | (rules.shareware ? SharewareFlag : 0) | (rules.multiplayer ? MultiplayerFlag : 0));
 }
 
-QString codeOf(int kind, std::uint8_t flags, QByteArrayView item)
+QString codeOf(QByteArray payload)
 {
-    QByteArray payload;
-    payload.reserve(HeadSize + item.size() + CrcSize);
-    payload += char(Version << 4 | kind);
-    payload += char(flags);
-    payload += item;
     char crc[CrcSize];
     qToLittleEndian(crc32(payload), crc);
     payload.append(crc, CrcSize);
     return QLatin1String(Scheme) + textOf(payload);
+}
+
+QString codeOf(int kind, std::uint8_t flags, QByteArrayView item)
+{
+    QByteArray payload;
+    payload.reserve(HeadSize + item.size() + CrcSize);
+    payload += char(PackedVersion << 4 | kind);
+    payload += char(flags);
+    payload += item;
+    return codeOf(payload);
 }
 
 QByteArray bytesOf(const std::vector<std::uint8_t>& v)
@@ -101,14 +247,17 @@ struct PackedForm {
     generate::PackedItem packed;
     generate::Rules rules;
     std::uint8_t state = 0;
+    std::optional<PlayedValues> played; // none when the game makes exactly this record
 };
 
 // The packed bytes, rules and state under which the game makes exactly this
-// record.
+// record, or else this record as it came out of play.  An exact one under
+// any rules comes first: it codes as it always has.
 std::optional<PackedForm> packedForm(const Item& item)
 {
     const std::uint8_t state = stateOf(item.record);
     const generate::PackedItem own = generate::packedOf(generate::decodeRecord(spanOf(item.record), item.game));
+    std::optional<PackedForm> played;
     for (const generate::Rules& rules : packedRules(item.game)) {
         // Packed items are numbered as the item files number them, under
         // every rule set: a shareware save's own numbers never leave it.
@@ -118,28 +267,62 @@ std::optional<PackedForm> packedForm(const Item& item)
         QByteArray record = bytesOf(generate::encodeRecord(made.item, item.game));
         setState(record, state);
         if (record == item.record)
-            return PackedForm{own, rules, state};
+            return PackedForm{own, rules, state, std::nullopt};
+        if (!played)
+            if (auto values = playedValues(record, item.record))
+                played = PackedForm{own, rules, state, std::move(values)};
     }
-    return std::nullopt;
+    return played;
 }
 
-std::variant<Decoded, QString> decodePacked(QByteArrayView bytes, std::uint8_t flags)
+std::optional<generate::Rules> rulesOf(std::uint8_t flags)
 {
     const Game game = (flags & HellfireFlag) ? Game::Hellfire : Game::Diablo;
     const generate::Rules rules(game, (flags & OriginalFlag) ? generate::Engine::Original : generate::Engine::Port,
                                 (flags & MultiplayerFlag) != 0, (flags & SharewareFlag) != 0);
-    if (bytes.size() != PackedItemSize || flags > 15 || (rules.shareware && rules.hellfire()))
-        return damaged();
-    const std::uint8_t state = std::uint8_t(bytes.back());
-    if (state > (PortAnimationState | UsableState))
-        return damaged();
+    if (flags > 15 || (rules.shareware && rules.hellfire()))
+        return std::nullopt;
+    return rules;
+}
+
+// The item the game makes of packed bytes under the rules, with the values
+// the games set on an item they keep.
+std::variant<Decoded, QString> madeItem(QByteArrayView bytes, const generate::Rules& rules, std::uint8_t state)
+{
     const generate::PackedItem packed = generate::PackedItem::fromBytes(spanOf(bytes).first<generate::PackedItem::Size>());
     const generate::Regenerated made = generate::regenerate(packed, rules);
     if (made.outcome != generate::Outcome::Made)
         return QStringLiteral("the item code names no item the game makes");
-    QByteArray record = bytesOf(generate::encodeRecord(made.item, game));
+    QByteArray record = bytesOf(generate::encodeRecord(made.item, rules.game));
     setState(record, state);
-    return Decoded{{game, record}, Kind::Packed, packed, rules};
+    return Decoded{{rules.game, record}, Kind::Packed, packed, rules};
+}
+
+std::variant<Decoded, QString> decodePacked(QByteArrayView bytes, std::uint8_t flags)
+{
+    const auto rules = rulesOf(flags);
+    if (bytes.size() != PackedItemSize || !rules)
+        return damaged();
+    const std::uint8_t state = std::uint8_t(bytes.back());
+    if (state > (PortAnimationState | UsableState))
+        return damaged();
+    return madeItem(bytes, *rules, state);
+}
+
+std::variant<Decoded, QString> decodePlayed(QByteArrayView bytes, std::uint8_t flags)
+{
+    const auto rules = rulesOf(flags);
+    if (bytes.size() <= qsizetype(generate::PackedItem::Size) || !rules)
+        return damaged();
+    QByteArrayView played = bytes.sliced(generate::PackedItem::Size);
+    const auto head = takeNumber(played);
+    if (!head)
+        return damaged();
+    auto made = madeItem(bytes, *rules, std::uint8_t(*head & ((1u << StateBits) - 1)));
+    if (Decoded* item = std::get_if<Decoded>(&made))
+        if (!setPlayed(*head >> StateBits, played, item->item.record))
+            return damaged();
+    return made;
 }
 
 std::variant<Decoded, QString> decodeRecord(QByteArrayView stream, std::uint8_t flags)
@@ -218,8 +401,19 @@ std::variant<Code, QString> encode(const Item& item)
     if (const auto form = packedForm(item)) {
         const auto bytes = form->packed.bytes();
         QByteArray packed = QByteArrayView(bytes.data(), qsizetype(bytes.size())).toByteArray();
-        packed += char(form->state);
-        return Code{codeOf(PackedKind, flagsOf(form->rules), packed), Kind::Packed};
+        if (!form->played) {
+            packed += char(form->state);
+            return Code{codeOf(PackedKind, flagsOf(form->rules), packed), Kind::Packed};
+        }
+        QByteArray payload(1, char(PlayedVersion << 4 | flagsOf(form->rules)));
+        payload += packed;
+        appendNumber(payload, form->played->mask << StateBits | form->state);
+        payload += form->played->values;
+        // Played values far from the usual ones could make a code longer
+        // than a packed one is; the record's is as good then.
+        QString code = codeOf(payload);
+        if (code.size() <= MaxPackedLength)
+            return Code{std::move(code), Kind::Packed};
     }
     // qCompress puts the length in front, which the decoder knows anyway.
     const QByteArray compressed = qCompress(item.record, 9).mid(4);
@@ -242,16 +436,18 @@ std::variant<Decoded, QString> decode(QStringView text)
     if (qFromLittleEndian<quint32>(payload->constData() + body) != crc32(QByteArrayView(*payload).first(body)))
         return damaged();
     const int version = std::uint8_t(payload->at(0)) >> 4;
-    const int kind = payload->at(0) & 0x0F;
+    const int low = payload->at(0) & 0x0F; // the kind, or in version 2 the flags
     if (version > Version)
         return QStringLiteral("the item code is of a later Vandrel (code version %1)").arg(version);
-    if (version != Version)
+    if (version == PlayedVersion)
+        return decodePlayed(QByteArrayView(*payload).sliced(1, body - 1), std::uint8_t(low));
+    if (version != PackedVersion)
         return damaged();
     const std::uint8_t flags = std::uint8_t(payload->at(1));
     const QByteArrayView item = QByteArrayView(*payload).sliced(HeadSize, body - HeadSize);
-    if (kind == PackedKind)
+    if (low == PackedKind)
         return decodePacked(item, flags);
-    if (kind == RecordKind)
+    if (low == RecordKind)
         return decodeRecord(item, flags);
     return damaged();
 }

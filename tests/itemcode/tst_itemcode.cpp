@@ -168,12 +168,21 @@ private slots:
                 qToLittleEndian(qint32(value), kept.record.data() + offset);
             roundTrips(kept, Kind::Packed);
 
-            // A byte no packed item decides: where the item lay, the
-            // bytes behind its name, a power's value, one animation value
-            // without the others.
-            const int offsets[] = {12, 61 + 63, 208, 36};
-            Item changed = kept;
-            changed.record[offsets[i % 4]] = char(changed.record[offsets[i % 4]] ^ 0x21);
+            // As play leaves it: where it lay on the floor, its animation
+            // run to the end, free to be picked up, and (every other item)
+            // one animation value without the others.  Still short.
+            Item played = kept;
+            for (const auto& [offset, value] : {std::pair{12, 40 + i}, std::pair{16, 71}, std::pair{28, 13}, std::pair{32, 13}, std::pair{48, 1}})
+                qToLittleEndian(qint32(value), played.record.data() + offset);
+            if (i % 2)
+                played.record[36] = char(played.record[36] ^ 0x21);
+            roundTrips(played, Kind::Packed);
+
+            // A byte neither the packed item nor play decides: the bytes
+            // behind its name, a power's value.
+            const int offsets[] = {61 + 63, 208};
+            Item changed = played;
+            changed.record[offsets[i % 2]] = char(changed.record[offsets[i % 2]] ^ 0x21);
             roundTrips(changed, Kind::Record);
         }
         QVERIFY2(made > 15, qPrintable(QString::number(made)));
@@ -226,14 +235,26 @@ private slots:
         QTest::newRow("too long") << "vandrel:" + QString(693, 'A') << "the item code is too long: a code has at most 700 characters";
         QTest::newRow("a blank") << "vandrel:ABC DEF" << "the item code holds a character no code has (a code has only A-Z, a-z, 0-9, - and _)";
         QTest::newRow("a plus of base64") << "vandrel:ABC+DEF" << "the item code holds a character no code has (a code has only A-Z, a-z, 0-9, - and _)";
-        QTest::newRow("a later version") << craftedCode(QByteArray("\x20\x00", 2) + QByteArray(19, '\0'))
-                                         << "the item code is of a later Vandrel (code version 2)";
+        QTest::newRow("a later version") << craftedCode(QByteArray("\x30\x00", 2) + QByteArray(19, '\0'))
+                                         << "the item code is of a later Vandrel (code version 3)";
         QTest::newRow("an unknown kind") << craftedCode(QByteArray("\x17\x00", 2) + QByteArray(19, '\0')) << damaged;
         QTest::newRow("packed, too short") << craftedCode(QByteArray("\x10\x00", 2) + QByteArray(18, '\0')) << damaged;
         const QByteArray sword = QByteArray::fromHex("e803000014017800021b280000000000000000");
         QTest::newRow("packed, unknown flags") << craftedCode(QByteArray("\x10\x10", 2) + sword + '\0') << damaged;
         QTest::newRow("packed, shareware Hellfire") << craftedCode(QByteArray("\x10\x05", 2) + sword + '\0') << damaged;
         QTest::newRow("packed, unknown state") << craftedCode(QByteArray("\x10\x00", 2) + sword + '\4') << damaged;
+        const QByteArray played = "\x20" + sword;
+        QTest::newRow("played, no values") << craftedCode(played) << damaged;
+        QTest::newRow("played, nothing changed") << craftedCode(played + '\0') << damaged;
+        QTest::newRow("played, past the last member") << craftedCode(played + "\x80\x80\x04") << damaged;
+        QTest::newRow("played, a value missing") << craftedCode(played + "\x0c\x05") << damaged;
+        QTest::newRow("played, more than its values") << craftedCode(played + "\x04\x05\x07") << damaged;
+        QTest::newRow("played, past 32 bits") << craftedCode(played + "\x04\xff\xff\xff\xff\x1f") << damaged;
+        QTest::newRow("played, shareware Hellfire") << craftedCode("\x25" + sword + "\x04\x05") << damaged;
+        // A name's tail (the seventh member) only behind the name, within it.
+        QTest::newRow("played, over the name") << craftedCode(played + QByteArray("\x80\x02\x00\x01x", 5)) << damaged;
+        QTest::newRow("played, past the name") << craftedCode(played + QByteArray("\x80\x02\x3f\x02xy", 6)) << damaged;
+        QTest::newRow("played, a tail cut off") << craftedCode(played + QByteArray("\x80\x02\x30\x04xy", 6)) << damaged;
         QTest::newRow("packed, an empty slot")
             << craftedCode(QByteArray("\x10\x00", 2) + QByteArray::fromHex("000000000000ffff0000000000000000000000") + '\0')
             << "the item code names no item the game makes";
@@ -269,6 +290,18 @@ private slots:
         QCOMPARE(std::get<Decoded>(packed).item, (Item{Game::Diablo, bytesOf(generate::encodeRecord(made.item, Game::Diablo))}));
         QCOMPARE(std::get<Decoded>(packed).packed->bytes(), bytes);
         QCOMPARE(std::get<Decoded>(packed).rules->engine, generate::Engine::Original);
+        // and the same items code as they always have.
+        QCOMPARE(codeOf(std::get<Decoded>(packed).item).text, QString("vandrel:EALoAwAAFAF4AAIbKAAAAAAAAAAAAECA3_AxsA"));
+
+        // An item found in play: where it lay, its animation run out, free
+        // to be picked up, a stale tail behind its identified name.
+        Item played = madeItem(123456, 0x0114, 120, generate::Rules(Game::Diablo, generate::Engine::Port));
+        for (const auto& [offset, value] : {std::pair{12, 48}, std::pair{16, 82}, std::pair{28, 13}, std::pair{32, 13}, std::pair{48, 1}})
+            qToLittleEndian(qint32(value), played.record.data() + offset);
+        played.record.replace(126 + 60, 3, "ech");
+        const QString playedCode = "vandrel:IEDiAQAUAXgAAwAAAAAAAAAAAAD8AjBSDQ0BPANlY2iUh90Hd_B";
+        QCOMPARE(codeOf(played).text, playedCode);
+        QCOMPARE(std::get<Decoded>(decode(playedCode)).item, played);
 
         const auto record = decode(QString("vandrel:EQB42vO10ZZiYmBgYGQgDYDVB2fkF5UoBJfnF6UwkAMo1c_IyOAApCqgGOQPNjzKJaCYVuD_f0wxIWhYFUH5AFiHDT4XPPLY8zA"));
         QVERIFY(std::holds_alternative<Decoded>(record));
