@@ -2,6 +2,7 @@
 
 #include "app/SavedItem.h"
 #include "itemfile/Reader.h"
+#include "vault/RecordSum.h"
 #include "vault/Vault.h"
 
 #include <QFileInfo>
@@ -57,6 +58,8 @@ std::variant<VaultRecord, QString> vaultRecordOf(const vault::Vault& vault, qint
     const auto& item = std::get<std::optional<vault::StoredItem>>(found);
     if (!item)
         return QStringLiteral("the vault holds no %1").arg(nameOf(id));
+    if (item->damaged)
+        return QStringLiteral("%1 is %2").arg(nameOf(id), QLatin1String(vault::DamagedItemText));
     return VaultRecord{item->record, item->origin.hellfire, {item->origin.shareware, item->origin.multiplayer}};
 }
 

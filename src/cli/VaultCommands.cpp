@@ -19,6 +19,7 @@
 #include "vault/ItemFacts.h"
 #include "vault/ItemFiles.h"
 #include "vault/Moves.h"
+#include "vault/RecordSum.h"
 #include "vault/SaveItems.h"
 #include "vault/SearchKeys.h"
 #include "vault/Vault.h"
@@ -488,6 +489,11 @@ QString alsoInText(const std::optional<vault::StillIn>& still)
     return QStringLiteral("  (also still in %1 at %2)").arg(still->save, still->slot);
 }
 
+QString damagedText(const vault::StoredItem& item)
+{
+    return item.damaged ? QStringLiteral("  (%1)").arg(QLatin1String(vault::DamagedItemText)) : QString();
+}
+
 QJsonObject listedJson(const vault::StoredItem& item, const std::optional<vault::StillIn>& still)
 {
     const vault::ItemFacts& f = item.facts;
@@ -513,6 +519,7 @@ QJsonObject listedJson(const vault::StoredItem& item, const std::optional<vault:
     else if (still)
         also = QJsonObject{{"file", still->save}, {"slot", QJsonValue()}, {"error", still->unreadable}};
     o.insert(QStringLiteral("also_in"), also);
+    o.insert(QStringLiteral("damaged"), item.damaged);
     return o;
 }
 
@@ -537,9 +544,9 @@ int list(const Options& o)
         if (o.json)
             outJson(listedJson(item, still));
         else
-            out(QStringLiteral("%1  %2  (%3, %4)  %5%6\n")
+            out(QStringLiteral("%1  %2  (%3, %4)  %5%6%7\n")
                     .arg(nameOf(item.id), item.facts.name, gameWord(item.origin.hellfire), qualityWord(item.facts.quality),
-                         fromText(item), alsoInText(still)));
+                         fromText(item), alsoInText(still), damagedText(item)));
     }
     return ExitOk;
 }
@@ -564,6 +571,10 @@ int extract(const Options& o, const QString& programDir)
     const auto item = storedItem(*v, *id, status);
     if (!item)
         return status;
+    if (item->damaged) {
+        complain(v->path(), QStringLiteral("%1 is %2; nothing written").arg(nameOf(*id), QLatin1String(vault::DamagedItemText)));
+        return ExitFailed;
+    }
     const itemfile::FormatInfo& own = app::savedRecordFormat(item->origin.hellfire);
     if (itemfile::extensionOf(o.output) == QLatin1String(own.extension) && o.output.contains(QLatin1Char('.'))) {
         // Its own game's file holds the record byte for byte.

@@ -441,26 +441,11 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
         item.where = whereText(item.item.file, item.item.slot);
         found.push_back(std::move(item));
     }
-    const auto kept = m_vault->search(query);
+    const auto kept = m_vault->search(query, records);
     if (const QString* why = std::get_if<QString>(&kept))
         return *why;
-    const auto& stored = std::get<std::vector<vault::StoredItem>>(kept);
-    QHash<qint64, QByteArray> vaultRecords;
-    if (records && !stored.empty()) {
-        // The vault's records from the same file, in one pass.
-        auto all = db().prepare("SELECT id, record FROM items");
-        if (const QString* why = std::get_if<QString>(&all))
-            return *why;
-        sql::Statement& r = std::get<sql::Statement>(all);
-        while (r.step().value_or(false))
-            vaultRecords.insert(r.integer(0), r.blob(1));
-    }
-    for (const vault::StoredItem& item : stored) {
-        LibraryItem kept{LibraryItem::Source::Vault, item, QStringLiteral("vault:%1").arg(item.id)};
-        if (records)
-            kept.item.record = vaultRecords.value(item.id);
-        found.push_back(std::move(kept));
-    }
+    for (const vault::StoredItem& item : std::get<std::vector<vault::StoredItem>>(kept))
+        found.push_back(LibraryItem{LibraryItem::Source::Vault, item, QStringLiteral("vault:%1").arg(item.id)});
     return found;
 }
 

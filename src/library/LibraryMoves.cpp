@@ -2,6 +2,7 @@
 
 #include "files/DurableFile.h"
 #include "itemfile/Formats.h"
+#include "vault/RecordSum.h"
 #include "vault/SaveItems.h"
 
 #include <QFileInfo>
@@ -67,7 +68,7 @@ std::optional<QByteArray> recordOf(const vault::Vault& vault, const LibraryItem&
         return item.item.record.isEmpty() ? std::nullopt : std::optional(item.item.record);
     const auto stored = vault.item(item.item.id);
     const auto* found = std::get_if<std::optional<vault::StoredItem>>(&stored);
-    return found && *found ? std::optional((*found)->record) : std::nullopt;
+    return found && *found && !(*found)->damaged ? std::optional((*found)->record) : std::nullopt;
 }
 
 LibraryMoved putIntoSave(vault::Vault& vault, const LibraryItem& item, const QString& savePath, std::optional<saves::Place> place,
@@ -87,6 +88,8 @@ LibraryMoved putIntoSave(vault::Vault& vault, const LibraryItem& item, const QSt
         const auto& found = std::get<std::optional<vault::StoredItem>>(stored);
         if (!found)
             return refusal(QStringLiteral("the vault holds no vault:%1 any more").arg(item.item.id));
+        if (found->damaged)
+            return refusal(QStringLiteral("vault:%1 is %2").arg(item.item.id).arg(QLatin1String(vault::DamagedItemText)));
         if (!place)
             place = firstPlace(target, found->record);
         if (!place)

@@ -1,6 +1,7 @@
 #include "vault/Moves.h"
 
 #include "saves/SavedGame.h"
+#include "vault/RecordSum.h"
 #include "vault/SaveItems.h"
 
 #include <QFileInfo>
@@ -56,6 +57,10 @@ Moved putIntoSave(Vault& vault, const StoredItem& item, const QByteArray& record
 {
     Moved moved;
     moved.id = item.id;
+    if (item.damaged) {
+        moved.save = {saves::ChangeResult::Status::Refused, QStringLiteral("vault:%1 is %2").arg(item.id).arg(QLatin1String(DamagedItemText)), {}, {}, false};
+        return moved;
+    }
     if (item.move) {
         if (const auto still = stillInSave(*item.move); still && !still->slot.isEmpty()) {
             if (samePath(still->save, save.path())) {

@@ -1,5 +1,8 @@
 #include "vault/Schema.h"
 
+#include "vault/ItemFacts.h"
+#include "vault/RecordSum.h"
+
 #include <QByteArray>
 
 namespace vandrel::vault {
@@ -47,11 +50,44 @@ END;
 
 namespace {
 
-// Each step brings version N to N + 1.
+// Each step brings version N to N + 1: its statements, then what only the
+// program can work out, in the same transaction.
 struct Migration {
     int to;
     const char* sql;
+    std::optional<QString> (*fill)(const sql::Connection&) = nullptr;
 };
+
+// Version 4: each item's record gets its sum, worked out from the record as
+// it is now.  A record that cannot be an item at all gets none: it is
+// damaged already.
+std::optional<QString> sumEveryRecord(const sql::Connection& db)
+{
+    auto select = db.prepare("SELECT id, record, packed, hellfire, shareware, multiplayer FROM items");
+    if (const QString* why = std::get_if<QString>(&select))
+        return *why;
+    auto update = db.prepare("UPDATE items SET record_sum = ? WHERE id = ?");
+    if (const QString* why = std::get_if<QString>(&update))
+        return *why;
+    sql::Statement& s = std::get<sql::Statement>(select);
+    sql::Statement& u = std::get<sql::Statement>(update);
+    for (;;) {
+        const auto row = s.step();
+        if (!row)
+            return db.error();
+        if (!*row)
+            return std::nullopt;
+        const QByteArray record = s.blob(1);
+        const std::optional<QByteArray> packed = s.isNull(2) ? std::nullopt : std::optional<QByteArray>(s.blob(2));
+        const ItemOrigin origin{s.integer(3) != 0, s.integer(4) != 0, s.integer(5) != 0};
+        if (!itemFacts(record, origin))
+            continue;
+        u.reset();
+        u.bindAll({recordSum(record, packed, origin), s.integer(0)});
+        if (!u.step())
+            return db.error();
+    }
+}
 
 // Version 2: a move between a save and the vault that was cut off leaves
 // the item in both; the vault keeps which save holds it too, and the record
@@ -123,6 +159,7 @@ CREATE TRIGGER library_files_gone AFTER DELETE ON library_files BEGIN
   DELETE FROM library_items WHERE file = old.id;
 END;
 )sql"},
+    {4, "ALTER TABLE items ADD COLUMN record_sum BLOB;", sumEveryRecord},
 };
 
 std::optional<QString> inTransaction(const sql::Connection& db, const QByteArray& sql)
@@ -163,8 +200,11 @@ std::optional<QString> migrateSchema(const sql::Connection& db, int fromVersion)
         std::optional<QString> why;
         if (const QString* failed = std::get_if<QString>(&now))
             why = *failed;
-        else if (std::get<qint64>(now) < m.to)
+        else if (std::get<qint64>(now) < m.to) {
             why = db.execute((QByteArray(m.sql) + stamp(m.to)).constData());
+            if (!why && m.fill)
+                why = m.fill(db);
+        }
         if (why) {
             db.execute("ROLLBACK");
             return why;

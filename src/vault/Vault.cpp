@@ -1,6 +1,7 @@
 #include "vault/Vault.h"
 
 #include "files/NativeNames.h"
+#include "vault/RecordSum.h"
 #include "vault/Schema.h"
 #include "vault/SearchSql.h"
 #include "threads/UsableCores.h"
@@ -143,7 +144,7 @@ const QString ItemColumns = [] {
                         "t.suffix", "t.unique_name", "t.identified", "t.genuine"};
     for (const SearchKey* key : numberKeys())
         columns << QStringLiteral("t.\"%1\"").arg(QLatin1String(key->column.data(), qsizetype(key->column.size())));
-    columns << QStringList{"m.kind", "m.save", "m.slot", "m.record", "m.started"};
+    columns << QStringList{"m.kind", "m.save", "m.slot", "m.record", "m.started", "t.record", "t.packed", "t.record_sum"};
     return columns.join(QStringLiteral(", "));
 }();
 constexpr int MoveColumn = 18 + int(NumberKeyCount);
@@ -183,10 +184,16 @@ StoredItem readItem(const sql::Statement& s, bool whole)
         move.started = s.text(MoveColumn + 4);
         item.move = move;
     }
-    if (whole) {
-        item.record = s.blob(MoveColumn + 5);
-        if (!s.isNull(MoveColumn + 6))
-            item.packed = s.blob(MoveColumn + 6);
+    // Every read checks the record against its sum: a damaged one is
+    // listed as damaged and never handed out.
+    QByteArray record = s.blob(MoveColumn + 5);
+    std::optional<QByteArray> packed;
+    if (!s.isNull(MoveColumn + 6))
+        packed = s.blob(MoveColumn + 6);
+    item.damaged = s.isNull(MoveColumn + 7) || s.blob(MoveColumn + 7) != recordSum(record, packed, item.origin);
+    if (whole && !item.damaged) {
+        item.record = std::move(record);
+        item.packed = std::move(packed);
     }
     return item;
 }
@@ -314,8 +321,8 @@ std::optional<QString> Vault::insert(const std::vector<NewItem>& items, std::vec
     }
     const QString insertItem = QStringLiteral(
         "INSERT INTO items (record, hellfire, packed, shareware, multiplayer, from_file, from_hero, from_slot, added, name, "
-        "stored_name, identified_name, base, quality, prefix, suffix, unique_name, identified, genuine, %1) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
+        "stored_name, identified_name, base, quality, prefix, suffix, unique_name, identified, genuine, record_sum, %1) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
                                    .arg(numberColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     auto itemStatement = db.prepare(insertItem);
     if (const QString* why = std::get_if<QString>(&itemStatement))
@@ -355,7 +362,8 @@ std::optional<QString> Vault::insert(const std::vector<NewItem>& items, std::vec
                                        f.suffix,
                                        f.unique,
                                        qint64(f.identified),
-                                       f.genuine ? sql::Value(qint64(*f.genuine)) : sql::Value()};
+                                       f.genuine ? sql::Value(qint64(*f.genuine)) : sql::Value(),
+                                       recordSum(item.record, item.packed, item.origin)};
         for (const qint64 n : f.numbers)
             values.emplace_back(n);
         addItem.reset();
@@ -404,7 +412,7 @@ std::variant<qint64, QString> Vault::addTaken(const NewItem& item)
     return ids.front();
 }
 
-std::variant<std::vector<StoredItem>, QString> Vault::search(const SearchQuery& query) const
+std::variant<std::vector<StoredItem>, QString> Vault::search(const SearchQuery& query, bool records) const
 {
     std::vector<StoredItem> items;
     if (!m_db)
@@ -423,7 +431,7 @@ std::variant<std::vector<StoredItem>, QString> Vault::search(const SearchQuery& 
             return *failure(m_db->error());
         if (!*row)
             break;
-        items.push_back(readItem(s, false));
+        items.push_back(readItem(s, records));
     }
     return items;
 }
@@ -433,7 +441,7 @@ std::variant<std::optional<StoredItem>, QString> Vault::item(qint64 id) const
     if (!m_db)
         return std::optional<StoredItem>();
     auto prepared = m_db->prepare(
-        QStringLiteral("SELECT %1, t.record, t.packed FROM items AS t LEFT JOIN moves AS m ON m.item = t.id WHERE t.id = ?").arg(ItemColumns));
+        QStringLiteral("SELECT %1 FROM items AS t LEFT JOIN moves AS m ON m.item = t.id WHERE t.id = ?").arg(ItemColumns));
     if (const QString* why = std::get_if<QString>(&prepared))
         return *failure(*why);
     sql::Statement& s = std::get<sql::Statement>(prepared);

@@ -42,7 +42,11 @@ struct StoredItem {
     QString added; // ISO 8601, UTC
     ItemFacts facts; // without the full-text columns
     std::optional<PendingMove> move;
-    // Filled only when one item is asked for by its id.
+    // Its record is not the one that was kept (the file was changed beneath
+    // the vault): listed, never extracted, put or read as an item.
+    bool damaged = false;
+    // Filled only when one item is asked for by its id, and never for a
+    // damaged one.
     QByteArray record;
     std::optional<QByteArray> packed;
 };
@@ -74,7 +78,9 @@ public:
     // mark that it is still there, in one transaction.
     std::variant<qint64, QString> addTaken(const NewItem& item);
 
-    std::variant<std::vector<StoredItem>, QString> search(const SearchQuery& query) const;
+    // With each item's record and packed form when asked (none for a
+    // damaged one).
+    std::variant<std::vector<StoredItem>, QString> search(const SearchQuery& query, bool records = false) const;
     std::variant<std::optional<StoredItem>, QString> item(qint64 id) const;
     // The item a cut-off take left here, taken from that save with that record.
     std::variant<std::optional<qint64>, QString> takenFrom(const QString& save, const QByteArray& record) const;

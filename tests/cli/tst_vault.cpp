@@ -351,6 +351,36 @@ private slots:
         QCOMPARE(readAll(notes), QByteArray("my notes\n"));
     }
 
+    // A row changed beneath the vault: listed as damaged, and never
+    // extracted (as it was kept, or converted) or put into a save as an item; it can be removed.
+    void aDamagedRow()
+    {
+        m_vault = file("damaged.sqlite");
+        const qint64 id = added(file("Short Sword.itm"));
+        {
+            auto c = vandrel::vault::sql::Connection::open(m_vault, vandrel::vault::sql::Connection::Mode::ReadWrite);
+            QCOMPARE(std::get<vandrel::vault::sql::Connection>(c).execute("UPDATE items SET record = x'0102'"), std::nullopt);
+        }
+        const QString damaged = "damaged: its record is not the one that was kept";
+        QVERIFY(vault("list", {}).out.endsWith(("  (" + damaged + ")\n").toUtf8()));
+        QCOMPARE(jsonLines(vault("list", {"--json"}).out).value(0)["damaged"].toBool(), true);
+
+        const QString save = file("single_8.sv");
+        QVERIFY(SinglePlayerSave().writeTo(save));
+        const QByteArray before = readAll(save);
+        for (const QString& out : {QStringLiteral("x.itm"), QStringLiteral("x.hif")}) {
+            const CliResult r = vault("extract", {QString::number(id), "-o", file(out)});
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(damaged.toUtf8()), r.err.constData());
+            QVERIFY(!QFile::exists(file(out)));
+        }
+        CliResult r = vault("put", {QString::number(id), save});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(damaged.toUtf8()), r.err.constData());
+        QCOMPARE(readAll(save), before);
+        QCOMPARE(vault("remove", {QString::number(id)}).status, 0);
+    }
+
     // verify checks a vault item under the rules of the save it came from.
     void verifyUnderTheSavesRules()
     {

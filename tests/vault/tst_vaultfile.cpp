@@ -177,6 +177,10 @@ private slots:
             QVERIFY(s.step().has_value());
             auto text = db.prepare("INSERT INTO items_text (rowid, names, lines) VALUES (1, 'Short Sword', 'damage: 2-6')");
             QVERIFY(std::get<sql::Statement>(text).step().has_value());
+            // A record damaged before the vault kept sums stays damaged.
+            s.reset();
+            s.bind(1, QByteArray("\1\2"));
+            QVERIFY(s.step().has_value());
         }
         Vault v = opened(path, Vault::Access::Read);
         QCOMPARE(integer(raw(path), "PRAGMA user_version"), qint64(CurrentSchemaVersion));
@@ -185,6 +189,8 @@ private slots:
         QCOMPARE(item->record, record);
         QCOMPARE(item->added, QStringLiteral("2026-01-02T03:04:05Z"));
         QCOMPARE(std::get<std::vector<StoredItem>>(v.search(std::get<SearchQuery>(parseSearch("sword maxdam=6")))).size(), 1u);
+        QVERIFY(!item->damaged);
+        QVERIFY(std::get<std::optional<StoredItem>>(v.item(2))->damaged);
         // The new version's table: a move can be noted.
         Vault changed = opened(path);
         QCOMPARE(changed.markPut(1, m_dir.filePath("single_0.sv"), record), std::nullopt);
@@ -207,6 +213,42 @@ private slots:
         }
         Vault v = opened(path);
         QCOMPARE(std::get<std::vector<qint64>>(v.add({sword()})), (std::vector<qint64>{4}));
+    }
+
+    // A row changed beneath the vault is listed as damaged and its record
+    // never handed out; the rows beside it are as they were.
+    void aDamagedRowIsNeverTakenForAnItem_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::newRow("two bytes") << QByteArray("UPDATE items SET record = x'0102' WHERE id = 2");
+        QTest::newRow("zeroed") << QByteArray("UPDATE items SET record = zeroblob(368) WHERE id = 2");
+        QTest::newRow("one bit") << QByteArray("UPDATE items SET record = CAST(substr(record, 1, 100) || x'01' || substr(record, 102) AS BLOB) WHERE id = 2");
+        QTest::newRow("packed form") << QByteArray("UPDATE items SET packed = zeroblob(19) WHERE id = 2");
+        QTest::newRow("other game") << QByteArray("UPDATE items SET hellfire = 1 WHERE id = 2");
+        QTest::newRow("sum gone") << QByteArray("UPDATE items SET record_sum = NULL WHERE id = 2");
+    }
+    void aDamagedRowIsNeverTakenForAnItem()
+    {
+        QFETCH(QByteArray, change);
+        const QString path = m_dir.filePath(QStringLiteral("damaged-%1.sqlite").arg(QTest::currentDataTag()));
+        NewItem packed = sword();
+        packed.packed = QByteArray(19, '\7');
+        {
+            Vault v = opened(path);
+            QVERIFY(std::holds_alternative<std::vector<qint64>>(v.add({sword(), packed, sword()})));
+        }
+        QCOMPARE(raw(path).execute(change.constData()), std::nullopt);
+        Vault v = opened(path, Vault::Access::Read);
+        const auto listed = std::get<std::vector<StoredItem>>(v.search({}, true));
+        QCOMPARE(listed.size(), 3u);
+        for (const StoredItem& item : listed) {
+            QCOMPARE(item.damaged, item.id == 2);
+            QCOMPARE(item.record.isEmpty(), item.id == 2);
+        }
+        const auto two = std::get<std::optional<StoredItem>>(v.item(2));
+        QVERIFY(two->damaged);
+        QVERIFY(two->record.isEmpty() && !two->packed);
+        QCOMPARE(std::get<std::optional<StoredItem>>(v.item(1))->record, sword().record);
     }
 
     // All or nothing: one record that is no item keeps every other out too.
