@@ -40,7 +40,7 @@ const char Usage[] =
     "       vandrel-item save remove [--force] [--json] SAVE SLOT\n"
     "       vandrel-item save check [--multiplayer] [--json] SAVE...\n"
     "       vandrel-item hero convert [--to single|multiplayer] [--game diablo|hellfire] [--full]\n"
-    "                                 [--preview] [--keep-in-vault] [--json] SAVE [-o NEW]\n"
+    "                                 [--preview] [--keep-in-vault] [--vault FILE] [--json] SAVE [-o NEW]\n"
     "       vandrel-item vault add [--vault FILE] [--take] [--force] [--json] ITEM...\n"
     "       vandrel-item vault list [--vault FILE] [--json] [QUERY...]\n"
     "       vandrel-item vault extract [--vault FILE] [--yes] [--strict] ID -o OUT\n"

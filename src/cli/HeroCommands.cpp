@@ -4,7 +4,9 @@
 #include "heroconvert/ConversionPlan.h"
 #include "heroconvert/ConversionPreview.h"
 #include "heroconvert/ConvertedSave.h"
+#include "heroconvert/KeepInVault.h"
 #include "heroconvert/SourceHero.h"
+#include "vault/Vault.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,7 +30,8 @@ const char HeroUsage[] =
     "  and what becomes of it (stays, becomes NAME, loses its edits, is cleared,\n"
     "  is unusable in multiplayer), then what the hero itself leaves behind\n"
     "  --preview        say it all and write nothing\n"
-    "  --keep-in-vault  put every item that would not stay into the vault instead\n"
+    "  --keep-in-vault  put every item that would not stay into the vault (--vault\n"
+    "                   FILE, or the usual one) instead; its place stays empty\n"
     "  exit status: 0 done, 1 unreadable or unwritable, 2 refused\n";
 
 void out(const QString& text)
@@ -115,6 +118,7 @@ int convert(const QString& save, const ConvertOptions& o)
     const heroconvert::Preview preview = heroconvert::previewOf(plan, o.keepInVault);
 
     QString target;
+    std::vector<qint64> vaultIds;
     if (!o.preview) {
         if (!o.output.isEmpty()) {
             target = o.output;
@@ -125,19 +129,43 @@ int convert(const QString& save, const ConvertOptions& o)
                                     .arg(heroconvert::modeName(to)),
                           ExitRefused, o.json);
         }
-        if (o.keepInVault)
-            return refuse(save, QStringLiteral("--keep-in-vault is not ready yet; nothing was written"), ExitRefused, o.json);
-        if (const auto why = heroconvert::writeConverted(target, source, plan, {o.keepInVault, {}}))
-            return refuse(save, *why, heroconvert::whyNotTarget(target, to) ? ExitRefused : ExitFailed, o.json);
+        const heroconvert::WriteOptions write{o.keepInVault, {}};
+        if (const auto why = heroconvert::whyNotNow(target, to, write))
+            return refuse(save, *why, ExitRefused, o.json);
+        // The vault first: should it fail, nothing is written at all.
+        if (o.keepInVault) {
+            auto opened = vault::Vault::open(o.vault.isEmpty() ? vault::defaultVaultPath() : o.vault, vault::Vault::Access::Change);
+            if (const QString* why = std::get_if<QString>(&opened))
+                return refuse(save, QStringLiteral("the vault: %1; nothing was written").arg(*why), ExitFailed, o.json);
+            auto kept = heroconvert::keepInVault(std::get<vault::Vault>(opened), source, plan);
+            if (const QString* why = std::get_if<QString>(&kept))
+                return refuse(save, QStringLiteral("the vault: %1; nothing was written").arg(*why), ExitFailed, o.json);
+            vaultIds = std::get<std::vector<qint64>>(std::move(kept));
+        }
+        if (const auto why = heroconvert::writeConverted(target, source, plan, write)) {
+            const QString kept = vaultIds.empty() ? QString()
+                : QStringLiteral(" (the vault keeps the %1 items it took, and the old save still holds them)").arg(vaultIds.size());
+            return refuse(save, *why + kept, heroconvert::whyNotTarget(target, to) ? ExitRefused : ExitFailed, o.json);
+        }
     }
     if (o.json) {
         QJsonObject done = previewJson(preview, plan);
         done.insert(QStringLiteral("file"), save);
         done.insert(QStringLiteral("written"), target.isEmpty() ? QJsonValue() : QJsonValue(target));
+        QJsonArray ids;
+        for (const qint64 id : vaultIds)
+            ids.append(id);
+        done.insert(QStringLiteral("vault_ids"), ids);
         outJson(done);
         return ExitOk;
     }
     out(heroconvert::previewText(preview));
+    if (!vaultIds.empty()) {
+        QStringList ids;
+        for (const qint64 id : vaultIds)
+            ids << QStringLiteral("vault:%1").arg(id);
+        out(QStringLiteral("kept in the vault: %1\n").arg(ids.join(QStringLiteral(", "))));
+    }
     out(target.isEmpty() ? QStringLiteral("nothing written (--preview)\n") : QStringLiteral("wrote %1\n").arg(target));
     return ExitOk;
 }

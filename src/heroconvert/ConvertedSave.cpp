@@ -141,13 +141,18 @@ std::optional<QString> whyNotTarget(const QString& path, GameMode to)
     return std::nullopt;
 }
 
-std::optional<QString> writeConverted(const QString& path, const SourceHero& source, const ConversionPlan& plan,
-                                      const WriteOptions& options)
+std::optional<QString> whyNotNow(const QString& path, GameMode to, const WriteOptions& options)
 {
     const auto running = options.runningGame ? options.runningGame() : saves::runningGame();
     if (running)
         return QStringLiteral("%1 is running: close the game first, so that it writes nothing over its saves meanwhile").arg(*running);
-    if (const auto why = whyNotTarget(path, plan.to))
+    return whyNotTarget(path, to);
+}
+
+std::optional<QString> writeConverted(const QString& path, const SourceHero& source, const ConversionPlan& plan,
+                                      const WriteOptions& options)
+{
+    if (const auto why = whyNotNow(path, plan.to, options))
         return *why;
 
     const ConvertedFiles plain = convertedFiles(source, plan, options.keepInVault);

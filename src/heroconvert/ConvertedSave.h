@@ -35,6 +35,10 @@ struct WriteOptions {
     std::function<std::optional<QString>()> runningGame;
 };
 
+// Why the new save cannot be written at `path` now: a running game, or
+// what whyNotTarget says.  Nothing when it can.
+std::optional<QString> whyNotNow(const QString& path, GameMode to, const WriteOptions& options = {});
+
 // Writes the new save at `path` in the games' archive layout with the
 // target's password, read back before it takes its name; the source is only
 // read.  Why not, in one line.

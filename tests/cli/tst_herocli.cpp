@@ -5,6 +5,7 @@
 #include "support/SaveScenes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -67,6 +68,27 @@ private slots:
         QCOMPARE(fileBytes(m_save), before);
         const CliResult checked = runCli({"save", "check", m_tmp->filePath(QStringLiteral("multi_1.sv"))});
         QVERIFY2(checked.status == 0, checked.out.constData());
+    }
+
+    // What would not stay goes into the vault; a vault that cannot take it
+    // stops the conversion before anything is written.
+    void keepInVault()
+    {
+        const QString notAVault = m_tmp->filePath(QStringLiteral("notes.txt"));
+        QVERIFY(scene::writeFile(notAVault, "not a vault"));
+        const CliResult refused = runCli({"hero", "convert", "--shareware", "--keep-in-vault", "--vault", notAVault, m_save});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("nothing was written"), refused.err.constData());
+        QVERIFY(!QFileInfo::exists(m_tmp->filePath(QStringLiteral("spawn_0.sv"))));
+
+        const QString vault = m_tmp->filePath(QStringLiteral("vault.sqlite"));
+        const CliResult r = runCli({"hero", "convert", "--shareware", "--keep-in-vault", "--vault", vault, m_save});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("body/chest") && r.out.contains("is cleared") && r.out.contains("kept in the vault instead"), r.out.constData());
+        QVERIFY2(r.out.contains("kept in the vault: vault:1\n"), r.out.constData());
+        const CliResult listed = runCli({"vault", "list", "--vault", vault, "--json"});
+        QCOMPARE(jsonLines(listed.out).size(), 1);
+        QVERIFY(QFileInfo::exists(m_tmp->filePath(QStringLiteral("spawn_0.sv"))));
     }
 
     void refusals_data()

@@ -7,6 +7,7 @@
 #include "heroconvert/ConversionPlan.h"
 #include "heroconvert/ConversionPreview.h"
 #include "heroconvert/ConvertedSave.h"
+#include "heroconvert/KeepInVault.h"
 #include "heroconvert/SourceHero.h"
 #include "saves/HeroItemsFile.h"
 #include "saves/ItemNumbering.h"
@@ -15,6 +16,7 @@
 #include "saves/SaveCodec.h"
 #include "saves/SavedGame.h"
 #include "support/SaveScenes.h"
+#include "vault/Vault.h"
 
 #include <QFile>
 #include <QMap>
@@ -376,6 +378,44 @@ private slots:
         for (const saves::Finding& finding : report.findings)
             QVERIFY2(finding.kind == saves::finding::Multiplayer && fates.key(Fate::Unusable).size() > 0,
                      qPrintable(finding.slot + QStringLiteral(": ") + finding.text));
+    }
+
+    // With the vault asked, every item that would not stay is kept there,
+    // whole, and the new hero holds only what stays.
+    void keepInVault()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("single_0.sv"));
+        QVERIFY(!pepinsOtherItem().isEmpty());
+        QVERIFY(savedDiabloHero().writeTo(path));
+        const SourceHero source = std::get<SourceHero>(readSourceHero(path));
+        const ConversionPlan plan = std::get<ConversionPlan>(planConversion(source, {false, false, true}));
+        auto opened = vault::Vault::open(dir.filePath(QStringLiteral("vault.sqlite")), vault::Vault::Access::Change);
+        QVERIFY(std::holds_alternative<vault::Vault>(opened));
+        vault::Vault& v = std::get<vault::Vault>(opened);
+        const auto ids = heroconvert::keepInVault(v, source, plan);
+        QVERIFY2(std::holds_alternative<std::vector<qint64>>(ids), qPrintable(failure(ids)));
+
+        QStringList kept;
+        for (const qint64 id : std::get<std::vector<qint64>>(ids)) {
+            const auto item = std::get<std::optional<vault::StoredItem>>(v.item(id));
+            QVERIFY(item);
+            const auto fate = std::find_if(plan.items.begin(), plan.items.end(), [&](const ItemFate& f) { return f.slot == item->slot; });
+            QVERIFY(fate != plan.items.end());
+            QCOMPARE(item->record, fate->source);
+            QVERIFY(item->origin.multiplayer == false && item->file == QFileInfo(path).absoluteFilePath());
+            kept << item->slot;
+        }
+        QCOMPARE(kept, (QStringList{"inventory/8", "inventory/9", "inventory/10"}));
+
+        const QString target = dir.filePath(QStringLiteral("multi_0.sv"));
+        QVERIFY(!writeConverted(target, source, plan, {true, [] { return std::optional<QString>(); }}));
+        const auto listed = saves::openSave(target);
+        QVERIFY(std::holds_alternative<saves::SaveContents>(listed));
+        QCOMPARE(std::get<saves::SaveContents>(listed).items.size(), plan.items.size() - 3);
+        const auto checked = std::get<saves::SaveCheck>(saves::checkSave(target));
+        QVERIFY(checked.findings.empty());
+        QVERIFY(previewText(previewOf(plan, true)).contains(QStringLiteral("is unusable in multiplayer: kept in the vault instead")));
     }
 
     void refusals_data()
