@@ -449,6 +449,12 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
     return found;
 }
 
+std::optional<qint64> Library::vaultVersion() const
+{
+    const auto version = db().integer("PRAGMA data_version");
+    return std::holds_alternative<qint64>(version) ? std::optional(std::get<qint64>(version)) : std::nullopt;
+}
+
 std::optional<QString> Library::adopt(const QString& path)
 {
     auto prepared = db().prepare("INSERT OR IGNORE INTO temp.library_seen (file) SELECT id FROM library_files WHERE path = ?");

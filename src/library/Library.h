@@ -72,6 +72,10 @@ public:
     // the cache, a vault's by its id negated.  Fast enough for every keystroke.
     std::variant<std::vector<qint64>, QString> matchingKeys(const vault::SearchQuery& query) const;
 
+    // A number that moves whenever another connection, in this process or
+    // another, has changed the vault's file; none when it cannot be read.
+    std::optional<qint64> vaultVersion() const;
+
     const vault::Vault& vault() const { return *m_vault; }
     vault::Vault& vault() { return *m_vault; }
 

@@ -19,6 +19,36 @@ LibraryMoved refusal(const QString& why)
     return moved;
 }
 
+LibraryMoved stale(const QString& file)
+{
+    LibraryMoved moved = refusal(QStringLiteral("%1 changed since the library read it").arg(file));
+    moved.stale = true;
+    return moved;
+}
+LibraryMoved staleSave(const QString& path) { return stale(QFileInfo(path).fileName()); }
+LibraryMoved staleVault() { return stale(QStringLiteral("the vault")); }
+
+bool holds(const saves::SaveContents& contents, const QString& slot, const QByteArray& shown)
+{
+    const saves::SavedItem* item = saves::findSlot(contents, slot);
+    return item && item->record == shown;
+}
+
+// The vault's item as the library showed it, or why not.
+std::variant<vault::StoredItem, LibraryMoved> shownVaultItem(const vault::Vault& vault, const LibraryItem& item)
+{
+    const auto stored = vault.item(item.item.id);
+    if (const QString* why = std::get_if<QString>(&stored))
+        return refusal(*why);
+    const auto& found = std::get<std::optional<vault::StoredItem>>(stored);
+    if (!found)
+        return staleVault();
+    // A damaged row's bytes tell nothing; its id, never given again, does.
+    if (!found->damaged && found->record != item.item.record)
+        return staleVault();
+    return *found;
+}
+
 LibraryMoved fromVaultMove(const vault::Moved& m)
 {
     LibraryMoved moved;
@@ -47,19 +77,40 @@ std::optional<saves::Place> firstPlace(const saves::EditableSave& save, const QB
 
 } // namespace
 
-LibraryMoved takeIntoVault(vault::Vault& vault, const QString& savePath, const QString& slot, const saves::Safety& safety)
+LibraryMoved takeIntoVault(vault::Vault& vault, const QString& savePath, const QString& slot, const QByteArray& shown,
+                           const saves::Safety& safety)
 {
+    // The save as opened here is the one the change writes over, and only
+    // while it is still that file.
+    auto opened = saves::EditableSave::open(savePath);
+    if (const auto* r = std::get_if<saves::ChangeResult>(&opened))
+        return refusal(r->message);
+    saves::EditableSave& save = std::get<saves::EditableSave>(opened);
+    if (!holds(save.contents(), slot, shown))
+        return staleSave(savePath);
     auto read = vault::readSaveItems(savePath);
     if (const QString* why = std::get_if<QString>(&read))
         return refusal(*why);
     const vault::SaveItems& items = std::get<vault::SaveItems>(read);
-    const saves::SavedItem* item = saves::findSlot(items.contents, slot);
-    if (!item)
-        return refusal(QStringLiteral("no item in %1 any more").arg(slot));
-    auto opened = saves::EditableSave::open(savePath);
-    if (const auto* r = std::get_if<saves::ChangeResult>(&opened))
-        return refusal(r->message);
-    return fromVaultMove(vault::takeFromSave(vault, items.newItem(*item), std::get<saves::EditableSave>(opened), safety));
+    if (!holds(items.contents, slot, shown))
+        return staleSave(savePath);
+    return fromVaultMove(vault::takeFromSave(vault, items.newItem(*saves::findSlot(items.contents, slot)), save, safety));
+}
+
+LibraryMoved deleteFromVault(vault::Vault& vault, const LibraryItem& item)
+{
+    auto shown = shownVaultItem(vault, item);
+    if (auto* refused = std::get_if<LibraryMoved>(&shown))
+        return *refused;
+    const auto removed = vault.remove(item.item.id);
+    if (const QString* why = std::get_if<QString>(&removed))
+        return refusal(*why);
+    if (!std::get<bool>(removed))
+        return staleVault();
+    LibraryMoved moved;
+    moved.done = true;
+    moved.vaultId = item.item.id;
+    return moved;
 }
 
 std::optional<QByteArray> recordOf(const vault::Vault& vault, const LibraryItem& item)
@@ -82,19 +133,17 @@ LibraryMoved putIntoSave(vault::Vault& vault, const LibraryItem& item, const QSt
         return refusal(QStringLiteral("an item of the other game: open it in the editor and put it from there, converted"));
 
     if (item.source == LibraryItem::Source::Vault) {
-        const auto stored = vault.item(item.item.id);
-        if (const QString* why = std::get_if<QString>(&stored))
-            return refusal(*why);
-        const auto& found = std::get<std::optional<vault::StoredItem>>(stored);
-        if (!found)
-            return refusal(QStringLiteral("the vault holds no vault:%1 any more").arg(item.item.id));
-        if (found->damaged)
+        auto shown = shownVaultItem(vault, item);
+        if (auto* refused = std::get_if<LibraryMoved>(&shown))
+            return *refused;
+        const vault::StoredItem& found = std::get<vault::StoredItem>(shown);
+        if (found.damaged)
             return refusal(QStringLiteral("vault:%1 is %2").arg(item.item.id).arg(QLatin1String(vault::DamagedItemText)));
         if (!place)
-            place = firstPlace(target, found->record);
+            place = firstPlace(target, found.record);
         if (!place)
             return refusal(QStringLiteral("there is no room for it"));
-        return fromVaultMove(vault::putIntoSave(vault, *found, found->record, target, *place, safety));
+        return fromVaultMove(vault::putIntoSave(vault, found, found.record, target, *place, safety));
     }
 
     // From one save into another: the item must still be where the library
@@ -105,9 +154,9 @@ LibraryMoved putIntoSave(vault::Vault& vault, const LibraryItem& item, const QSt
     if (const auto* r = std::get_if<saves::ChangeResult>(&source))
         return refusal(r->message);
     saves::EditableSave& from = std::get<saves::EditableSave>(source);
+    if (!holds(from.contents(), item.item.slot, item.item.record))
+        return staleSave(item.item.file);
     const saves::SavedItem* held = saves::findSlot(from.contents(), item.item.slot);
-    if (!held || held->record != item.item.record)
-        return refusal(QStringLiteral("%1 no longer holds the item at %2").arg(QFileInfo(item.item.file).fileName(), item.item.slot));
     const auto slot = saves::parseSlot(item.item.slot);
     const auto* fromPlace = std::get_if<saves::Place>(&slot);
     if (!fromPlace)

@@ -55,6 +55,15 @@ LibraryWindow::LibraryWindow(Editor& ed, app::GamePictures& pictures, SaveWindow
     m_reloadSoon.setSingleShot(true);
     m_reloadSoon.setInterval(150);
     connect(&m_reloadSoon, &QTimer::timeout, this, &LibraryWindow::reload);
+    m_rescanSoon.setSingleShot(true);
+    m_rescanSoon.setInterval(200);
+    connect(&m_rescanSoon, &QTimer::timeout, this, &LibraryWindow::rescan);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &LibraryWindow::savesChangedOnDisk);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &LibraryWindow::savesChangedOnDisk);
+    m_vaultVersion = m_library->vaultVersion();
+    m_vaultLook.setInterval(400);
+    connect(&m_vaultLook, &QTimer::timeout, this, &LibraryWindow::lookAtTheVault);
+    m_vaultLook.start();
     connect(m_saveWindows, &SaveWindows::libraryItemDropped, this, [this](SaveWindow* window, qint64 key, const saves::Place& to) {
         for (const library::LibraryItem& item : m_live->items())
             if (item.key() == key)

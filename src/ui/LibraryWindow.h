@@ -9,6 +9,7 @@
 #include "saves/SaveEditor.h"
 #include "ui/SavePictures.h"
 
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -65,7 +66,8 @@ public:
 
     // The item at the row of the list, and the moves the window makes of it.
     void openInEditor(const library::LibraryItem& item);
-    void takeIntoVault(const QString& savePath, const QString& slot);
+    // `shown`: the item's record as the window showed it.
+    void takeIntoVault(const QString& savePath, const QString& slot, const QByteArray& shown);
     void putIntoSave(const library::LibraryItem& item, const QString& savePath, std::optional<saves::Place> place);
     void deleteFromVault(const library::LibraryItem& item);
     void saveToItemFile(const library::LibraryItem& item);
@@ -87,6 +89,12 @@ private:
     std::optional<library::LibraryItem> itemAtView(const QPoint& at) const;
     void scanProgress(int done, int total, const QString& path);
     void scanOver(const library::ScanReport& report);
+    // Follows the saves and the vault as the saves' windows follow theirs: a
+    // change by the command line, the game or another window shows within a
+    // second.
+    void watchSaves();
+    void savesChangedOnDisk();
+    void lookAtTheVault();
     // Asks once, before the first move this window writes.
     bool mayWrite(const QString& what);
     void afterMove(const library::LibraryMoved& moved, const QString& what, const QStringList& saves);
@@ -124,6 +132,11 @@ private:
     ItemBoxView* m_hoverBoxes = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer m_reloadSoon;
+    QFileSystemWatcher m_watcher;
+    QTimer m_rescanSoon;
+    bool m_rescanAgain = false; // a change came while a scan was under way
+    QTimer m_vaultLook;
+    std::optional<qint64> m_vaultVersion;
 
     std::thread m_scanner;
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);

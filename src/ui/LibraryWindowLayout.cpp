@@ -29,7 +29,8 @@ constexpr char SaveItemMimeType[] = "application/x-vandrel-save-item";
 // The library's vault: an item of a saved game dropped here goes into it.
 class VaultDropArea : public QLabel {
 public:
-    VaultDropArea(std::function<void(const QString& save, const QString& slot)> dropped, QWidget* parent)
+    using Dropped = std::function<void(const QString& save, const QString& slot, const QByteArray& record)>;
+    VaultDropArea(Dropped dropped, QWidget* parent)
         : QLabel(parent), m_dropped(std::move(dropped))
     {
         setAcceptDrops(true);
@@ -53,16 +54,17 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
+        // "save\nslot\nrecord in hex", as the save's window shows the item.
         const QStringList what = QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(SaveItemMimeType))).split(u'\n');
-        if (what.size() != 2)
+        if (what.size() != 3)
             return;
         event->acceptProposedAction();
         // After the drag has ended: the question asked next is modal.
-        QTimer::singleShot(0, this, [this, what] { m_dropped(what[0], what[1]); });
+        QTimer::singleShot(0, this, [this, what] { m_dropped(what[0], what[1], QByteArray::fromHex(what[2].toLatin1())); });
     }
 
 private:
-    std::function<void(const QString&, const QString&)> m_dropped;
+    Dropped m_dropped;
 };
 
 } // namespace
@@ -119,7 +121,8 @@ void LibraryWindow::build()
     m_views->addWidget(m_list);
     m_views->addWidget(m_grid);
     itemsColumn->addWidget(m_views, 1);
-    m_vaultArea = new VaultDropArea([this](const QString& save, const QString& slot) { takeIntoVault(save, slot); }, itemsPage);
+    m_vaultArea = new VaultDropArea(
+        [this](const QString& save, const QString& slot, const QByteArray& record) { takeIntoVault(save, slot, record); }, itemsPage);
     m_vaultArea->setObjectName(QStringLiteral("LibraryVaultArea"));
     itemsColumn->addWidget(m_vaultArea);
     m_pages->addTab(itemsPage, tr("&Items"));

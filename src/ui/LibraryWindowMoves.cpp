@@ -33,7 +33,7 @@ void LibraryWindow::showMenu(const QPoint& at)
     if (inVault)
         menu.addAction(tr("&Delete from Vault..."), this, [this, item] { deleteFromVault(item); });
     else
-        menu.addAction(tr("&Take into Vault"), this, [this, item] { takeIntoVault(item.item.file, item.item.slot); });
+        menu.addAction(tr("&Take into Vault"), this, [this, item] { takeIntoVault(item.item.file, item.item.slot, item.item.record); });
     menu.addAction(tr("Copy Item &Code"), this, [this, item] { app::copyRecordCode(m_ed, item.item.record, item.item.origin.hellfire); });
     menu.exec(at);
 }
@@ -83,21 +83,23 @@ void LibraryWindow::afterMove(const library::LibraryMoved& moved, const QString&
         for (const QString& save : saves)
             if (QFileInfo(window->path()) == QFileInfo(save))
                 window->reload();
+    // Read again after every move, above all after one refused because the
+    // library showed what is no longer so.
+    if (m_library)
+        m_library->scan(library::libraryFolders(library::currentFolderPlaces()));
+    reload();
     if (moved.done)
         m_status->setText(tr("%1: done").arg(what));
     else
         QMessageBox::warning(this, windowTitle(), tr("%1: %2").arg(what, moved.why));
-    if (m_library)
-        m_library->scan(library::libraryFolders(library::currentFolderPlaces()));
-    reload();
 }
 
-void LibraryWindow::takeIntoVault(const QString& savePath, const QString& slot)
+void LibraryWindow::takeIntoVault(const QString& savePath, const QString& slot, const QByteArray& shown)
 {
     const QString what = tr("Take %1 of %2 into the vault").arg(slot, QFileInfo(savePath).fileName());
     if (!m_library || !mayWrite(what))
         return;
-    const library::LibraryMoved moved = library::takeIntoVault(m_library->vault(), savePath, slot, safety());
+    const library::LibraryMoved moved = library::takeIntoVault(m_library->vault(), savePath, slot, shown, safety());
     afterMove(moved, what, {savePath});
 }
 
@@ -119,10 +121,8 @@ void LibraryWindow::deleteFromVault(const library::LibraryItem& item)
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes || !m_library)
         return;
-    const auto removed = m_library->vault().remove(item.item.id);
-    if (const QString* why = std::get_if<QString>(&removed))
-        QMessageBox::warning(this, windowTitle(), *why);
-    reload();
+    afterMove(library::deleteFromVault(m_library->vault(), item), tr("Delete %1 (%2) from the vault").arg(item.item.facts.name, item.where),
+              {});
 }
 
 void LibraryWindow::saveToItemFile(const library::LibraryItem& item)

@@ -7,8 +7,13 @@ namespace vandrel::ui {
 
 void LibraryWindow::rescan()
 {
-    if (!m_library || m_scanner.joinable())
+    if (!m_library)
         return;
+    if (m_scanner.joinable()) {
+        m_rescanAgain = true;
+        return;
+    }
+    m_rescanAgain = false;
     const auto folders = library::libraryFolders(library::currentFolderPlaces());
     m_progress->setValue(0);
     m_progress->show();
@@ -57,7 +62,43 @@ void LibraryWindow::scanOver(const library::ScanReport& report)
     if (report.failure)
         said << tr("what was read could not be kept: %1").arg(*report.failure);
     m_status->setText(said.join(QStringLiteral("; ")));
-    emit scanned();
+    watchSaves();
+    if (m_rescanAgain)
+        rescan();
+    else
+        emit scanned();
+}
+
+void LibraryWindow::watchSaves()
+{
+    if (const QStringList watched = m_watcher.files() + m_watcher.directories(); !watched.isEmpty())
+        m_watcher.removePaths(watched);
+    QStringList paths;
+    for (const library::LibraryFolder& folder : library::libraryFolders(library::currentFolderPlaces()))
+        if (QFileInfo(folder.path).isDir())
+            paths << folder.path << library::saveFilesIn(folder.path);
+    if (!paths.isEmpty())
+        m_watcher.addPaths(paths);
+}
+
+// A save written in place changes the file, one replaced or new changes
+// its folder; a rescan reads only the saves that changed.
+void LibraryWindow::savesChangedOnDisk()
+{
+    m_rescanSoon.start();
+}
+
+// Another program's or connection's change to the vault moves its data
+// version; this connection's own do not, and are shown as they are made.
+void LibraryWindow::lookAtTheVault()
+{
+    if (!m_library)
+        return;
+    const auto version = m_library->vaultVersion();
+    if (!version || version == m_vaultVersion)
+        return;
+    m_vaultVersion = version;
+    reload();
 }
 
 } // namespace vandrel::ui

@@ -44,7 +44,7 @@ void SaveWindow::wireDrags()
             if (!data || !data->hasFormat(QString::fromLatin1(SaveItemMimeType)))
                 return std::nullopt;
             const QStringList what = QString::fromUtf8(data->data(QString::fromLatin1(SaveItemMimeType))).split(QLatin1Char('\n'));
-            const int item = what.size() == 2 && what[0] == path() ? m_sheet.itemNamed(what[1]) : -1;
+            const int item = what.size() == 3 && what[0] == path() ? m_sheet.itemNamed(what[1]) : -1;
             if (item < 0)
                 return std::nullopt;
             const SheetItem& it = m_sheet.item(item);
@@ -92,7 +92,10 @@ std::optional<SaveSheetView::DragInfo> SaveWindow::editorItemDrag()
 QMimeData* SaveWindow::itemMime(int item) const
 {
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(SaveItemMimeType), (path() + QLatin1Char('\n') + m_sheet.item(item).saved.slot).toUtf8());
+    // The record with it: where it goes, the item must still be this one.
+    const saves::SavedItem& saved = m_sheet.item(item).saved;
+    data->setData(QString::fromLatin1(SaveItemMimeType),
+                  (path() + QLatin1Char('\n') + saved.slot + QLatin1Char('\n')).toUtf8() + saved.record.toHex());
     return data;
 }
 

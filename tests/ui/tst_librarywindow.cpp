@@ -12,6 +12,8 @@
 #include "ui/SaveWindow.h"
 #include "ui/SaveWindows.h"
 #include "app/VaultItem.h"
+#include "vault/Moves.h"
+#include "vault/SaveItems.h"
 #include "vault/Vault.h"
 
 #include <QDragEnterEvent>
@@ -60,6 +62,35 @@ QStringList slotsOf(const QString& save)
         list << item.slot;
     return list;
 }
+
+saves::Safety noGame()
+{
+    saves::Safety safety;
+    safety.runningGame = [] { return std::optional<QString>(); };
+    return safety;
+}
+
+// Answers every message box while it lives: Yes to a question, OK to the
+// rest, keeping what each said.
+struct MessageAnswers {
+    QStringList said;
+    QTimer timer;
+    MessageAnswers()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            said << box->text();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->button(QMessageBox::Ok)->click();
+        });
+        timer.start();
+    }
+};
 
 } // namespace
 
@@ -192,6 +223,62 @@ private slots:
         QCOMPARE(back->cells->x, 8);
         QTRY_VERIFY(wheres(library->model()).contains("single_0.sv:inventory/2"));
         QVERIFY(!wheres(library->model()).contains("vault:1"));
+    }
+
+    // The command line changes the save and the vault while the window is
+    // open: the window shows each change without being asked to.
+    void followsTheCommandLine()
+    {
+        WindowFixture w;
+        ui::LibraryWindow* library = shownLibrary(w);
+        QVERIFY(library);
+        const QString save = m_saves + "/single_0.sv";
+        {
+            // vault add --take, as another program would: its own connection.
+            auto v = std::get<vault::Vault>(vault::Vault::open(app::vaultPathInUse(), vault::Vault::Access::Change));
+            const auto items = std::get<vault::SaveItems>(vault::readSaveItems(save));
+            auto opened = saves::EditableSave::open(save);
+            QVERIFY(vault::takeFromSave(v, items.newItem(*saves::findSlot(items.contents, "inventory/2")),
+                                        std::get<saves::EditableSave>(opened), noGame())
+                        .save.done());
+        }
+        QTRY_VERIFY(wheres(library->model()).contains("vault:1"));
+        QTRY_VERIFY(!wheres(library->model()).contains("single_0.sv:inventory/2"));
+        {
+            // vault remove: the vault alone changes.
+            auto v = std::get<vault::Vault>(vault::Vault::open(app::vaultPathInUse(), vault::Vault::Access::Change));
+            QVERIFY(std::get<bool>(v.remove(1)));
+        }
+        QTRY_VERIFY(!wheres(library->model()).contains("vault:1"));
+    }
+
+    // A row the library read before the save changed: the take writes
+    // nothing, says so, and the window reads the save again.
+    void aStaleRowWritesNothing()
+    {
+        WindowFixture w;
+        ui::LibraryWindow* library = shownLibrary(w);
+        QVERIFY(library);
+        library->runningGame = [] { return std::nullopt; };
+        const QString save = m_saves + "/single_0.sv";
+        const int row = int(wheres(library->model()).indexOf("single_0.sv:inventory/1"));
+        QVERIFY(row >= 0);
+        const library::LibraryItem gold = library->model()->itemAt(row);
+        QCOMPARE(gold.item.record, SinglePlayerSave().gold());
+        // Taken out from the command line: the bow moves into inventory/1.
+        auto opened = saves::EditableSave::open(save);
+        QVERIFY(std::get<saves::EditableSave>(opened).remove(std::get<saves::Place>(saves::parsePlace("inventory/1")), noGame()).done());
+        const QByteArray changed = readAll(save);
+
+        MessageAnswers answers;
+        library->takeIntoVault(gold.item.file, gold.item.slot, gold.item.record);
+        QCOMPARE(answers.said.size(), 2); // may the library write, and why it did not
+        QVERIFY2(answers.said[1].contains("single_0.sv changed since the library read it"), qPrintable(answers.said[1]));
+        QCOMPARE(readAll(save), changed);
+        QVERIFY(vaultItems(app::vaultPathInUse()).empty());
+        const int now = int(wheres(library->model()).indexOf("single_0.sv:inventory/1"));
+        QVERIFY(now >= 0);
+        QCOMPARE(library->model()->itemAt(now).item.record, SinglePlayerSave().bow());
     }
 };
 
