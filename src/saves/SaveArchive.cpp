@@ -4,6 +4,7 @@
 #include "saves/ArchiveCrypt.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace vandrel::saves {
@@ -51,9 +52,13 @@ constexpr std::size_t ArchiveSizeOffset = 8;
 
 std::vector<std::uint32_t> tableWords(ByteView file, std::uint32_t offset, std::uint32_t key)
 {
+    // The caller checked the file is long enough; one copy, not a checked
+    // read per word: every open of a save decrypts both tables.
     std::vector<std::uint32_t> words(layout::TableEntries * 4);
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = *file.u32(offset + 4 * i); // the caller checked the file is long enough
+    std::memcpy(words.data(), file.data() + offset, words.size() * sizeof(std::uint32_t));
+    if constexpr (std::endian::native == std::endian::big)
+        for (std::uint32_t& w : words)
+            w = __builtin_bswap32(w);
     decryptWords(words, key);
     return words;
 }
