@@ -3,9 +3,8 @@
 #include "cli/ExitStatus.h"
 #include "heroconvert/ConversionPlan.h"
 #include "heroconvert/ConversionPreview.h"
-#include "heroconvert/ConvertedSave.h"
-#include "heroconvert/KeepInVault.h"
 #include "heroconvert/SourceHero.h"
+#include "heroconvert/TakeHero.h"
 #include "vault/Vault.h"
 
 #include <QJsonArray>
@@ -120,33 +119,12 @@ int convert(const QString& save, const ConvertOptions& o)
     QString target;
     std::vector<qint64> vaultIds;
     if (!o.preview) {
-        if (!o.output.isEmpty()) {
-            target = o.output;
-        } else if (const auto free = heroconvert::freeTargetPath(save, to)) {
-            target = *free;
-        } else {
-            return refuse(save, QStringLiteral("every number of the %1 saves in its folder is taken; give -o a name")
-                                    .arg(heroconvert::modeName(to)),
-                          ExitRefused, o.json);
-        }
-        const heroconvert::WriteOptions write{o.keepInVault, {}};
-        if (const auto why = heroconvert::whyNotNow(target, to, write))
-            return refuse(save, *why, ExitRefused, o.json);
-        // The vault first: should it fail, nothing is written at all.
-        if (o.keepInVault) {
-            auto opened = vault::Vault::open(o.vault.isEmpty() ? vault::defaultVaultPath() : o.vault, vault::Vault::Access::Change);
-            if (const QString* why = std::get_if<QString>(&opened))
-                return refuse(save, QStringLiteral("the vault: %1; nothing was written").arg(*why), ExitFailed, o.json);
-            auto kept = heroconvert::keepInVault(std::get<vault::Vault>(opened), source, plan);
-            if (const QString* why = std::get_if<QString>(&kept))
-                return refuse(save, QStringLiteral("the vault: %1; nothing was written").arg(*why), ExitFailed, o.json);
-            vaultIds = std::get<std::vector<qint64>>(std::move(kept));
-        }
-        if (const auto why = heroconvert::writeConverted(target, source, plan, write)) {
-            const QString kept = vaultIds.empty() ? QString()
-                : QStringLiteral(" (the vault keeps the %1 items it took, and the old save still holds them)").arg(vaultIds.size());
-            return refuse(save, *why + kept, heroconvert::whyNotTarget(target, to) ? ExitRefused : ExitFailed, o.json);
-        }
+        const heroconvert::TakeResult r = heroconvert::takeHero(
+            source, plan, {o.output, o.keepInVault, o.vault.isEmpty() ? vault::defaultVaultPath() : o.vault, {}});
+        if (!r.done())
+            return refuse(save, r.message, r.status == heroconvert::TakeResult::Status::Refused ? ExitRefused : ExitFailed, o.json);
+        target = r.written;
+        vaultIds = r.vaultIds;
     }
     if (o.json) {
         QJsonObject done = previewJson(preview, plan);
