@@ -73,6 +73,11 @@ public:
     // What the last check found: the signs on the pictures follow it.
     const std::vector<saves::Finding>& findings() const { return m_findings; }
 
+    // "Take This Hero To...": the choices of game and mode and the preview
+    // of each item's fate, beside the window, before anything is written.
+    void takeHero();
+    QWidget* takeHeroDialog() const { return m_takeHero; }
+
     // Reads the save again from the disk, keeping the page in view, when it
     // changed there; says so.
     void reload();
@@ -183,6 +188,8 @@ private:
     QPushButton* m_put = nullptr;
     QPushButton* m_check = nullptr;
     QWidget* m_checkReport = nullptr;
+    QPushButton* m_takeHeroButton = nullptr;
+    QWidget* m_takeHero = nullptr;
     std::vector<saves::Finding> m_findings;
     QLabel* m_editorItem = nullptr;
     bool m_waitsToPut = false;

@@ -99,12 +99,18 @@ void SaveWindow::build()
     m_check->setObjectName(QStringLiteral("CheckSave"));
     m_check->setToolTip(tr("What the games would keep, change or reject in this save"));
     connect(m_check, &QPushButton::clicked, this, &SaveWindow::checkSave);
+    m_takeHeroButton = new QPushButton(tr("&Take This Hero To..."), this);
+    m_takeHeroButton->setObjectName(QStringLiteral("TakeThisHero"));
+    m_takeHeroButton->setToolTip(tr("A new save of this hero for the other mode, game or version, after a preview of every item"));
+    m_takeHeroButton->setVisible(!m_save.isStash()); // a stash has no hero
+    connect(m_takeHeroButton, &QPushButton::clicked, this, &SaveWindow::takeHero);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setWordWrap(true);
     bottom->addWidget(m_editorItem);
     bottom->addWidget(m_put, 0, Qt::AlignVCenter);
     bottom->addWidget(m_check, 0, Qt::AlignVCenter);
+    bottom->addWidget(m_takeHeroButton, 0, Qt::AlignVCenter);
     bottom->addWidget(m_status, 1);
     column->addLayout(bottom);
 

@@ -11,6 +11,7 @@
 #include "UiFixture.h"
 #include "itemcode/ItemCode.h"
 #include "itemfile/Reader.h"
+#include "saves/SaveCheck.h"
 #include "saves/SaveEditor.h"
 #include "ui/EditorItem.h"
 #include "ui/Pictures.h"
@@ -20,6 +21,8 @@
 #include "ui/SavedItemDialog.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -636,6 +639,48 @@ private slots:
         QCOMPARE(window->sheetView()->selectedItem(), window->sheet().itemNamed("inventory/1"));
         QTest::mouseClick(findings->viewport(), Qt::LeftButton, {}, findings->visualItemRect(findings->item(0)).center());
         QCOMPARE(window->sheetView()->selectedItem(), window->sheet().itemNamed("body/left-hand"));
+    }
+
+    // "Take This Hero To..." shows every item's fate as a table that follows
+    // the choices, and writes a new save beside the old one only when asked.
+    void takesTheHeroToAnotherMode()
+    {
+        WindowFixture w;
+        ui::SaveWindow* window = openAldric(w);
+        QVERIFY(window);
+        const QByteArray before = readAll(window->path());
+        window->runningGame = [] { return std::optional<QString>(); };
+        window->findChild<QPushButton*>("TakeThisHero")->click();
+        QWidget* dialog = window->takeHeroDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        auto* table = dialog->findChild<QTableWidget*>("Preview");
+        QCOMPARE(dialog->findChild<QComboBox*>("TargetMode")->currentText(), QStringLiteral("Multiplayer"));
+        QCOMPARE(table->rowCount(), 20);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("body/head"));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("stays"));
+        QVERIFY(dialog->findChild<QLabel*>("Target")->text().startsWith(QLatin1String("Writes a new save, multi_0.sv;")));
+
+        // The shareware game has no Gothic Plate: the table says so at once.
+        dialog->findChild<QComboBox*>("TargetVersion")->setCurrentIndex(1);
+        QCOMPARE(table->item(6, 0)->text(), QStringLiteral("body/chest"));
+        QCOMPARE(table->item(6, 2)->text(), QStringLiteral("is cleared"));
+        QVERIFY(dialog->findChild<QLabel*>("Target")->text().startsWith(QLatin1String("Writes a new save, share_0.sv;")));
+        QVERIFY(!QFileInfo::exists(w.path("share_0.sv")));
+
+        window->runningGame = [] { return std::optional<QString>(QStringLiteral("devilutionx (process 7)")); };
+        auto* take = dialog->findChild<QPushButton*>("TakeHero");
+        take->click();
+        QVERIFY(dialog->findChild<QLabel*>("TakeStatus")->text().startsWith(QLatin1String("Nothing written: devilutionx (process 7) is running")));
+        QVERIFY(!QFileInfo::exists(w.path("share_0.sv")));
+        window->runningGame = [] { return std::optional<QString>(); };
+        take->click();
+        QCOMPARE(dialog->findChild<QLabel*>("TakeStatus")->text(), QStringLiteral("Wrote %1.").arg(w.path("share_0.sv")));
+        QVERIFY(dialog->findChild<QLabel*>("Target")->text().startsWith(QLatin1String("Writes a new save, share_1.sv;")));
+        QCOMPARE(readAll(window->path()), before);
+        const auto checked = saves::checkSave(w.path("share_0.sv"));
+        QVERIFY(std::holds_alternative<saves::SaveCheck>(checked));
+        QCOMPARE(std::get<saves::SaveCheck>(checked).items, 19);
+        QVERIFY(std::get<saves::SaveCheck>(checked).findings.empty());
     }
 
     // The editor's name of an item from the save follows it: put from the
