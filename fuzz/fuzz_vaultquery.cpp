@@ -1,6 +1,7 @@
 // The vault's search language from a stranger: any text is either refused
 // with one line, or searched over a vault holding the example items without
 // SQLite ever failing, every value of the search bound to a parameter.
+// A few kept searches, one of them in a loop, stand for @a, @b, @c and @d.
 
 #include "FuzzSupport.h"
 
@@ -50,14 +51,21 @@ Vault& exampleVault()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const auto parsed = parseSearch(text);
+    const KeptSearches kept = [](const QString& name) -> std::optional<QString> {
+        static const QString searches[] = {QStringLiteral("sword | (ring -@b)"), QStringLiteral("dupe | copy | -(magic dam>3)"),
+                                           QStringLiteral("@d"), QStringLiteral("(@c) | @a")};
+        if (name.size() == 1 && name[0] >= u'a' && name[0] <= u'd')
+            return searches[name[0].unicode() - u'a'];
+        return std::nullopt;
+    };
+    const auto parsed = parseSearch(text, kept);
     if (const QString* why = std::get_if<QString>(&parsed)) {
         FUZZ_CHECK(!why->isEmpty() && !why->contains(QLatin1Char('\n')));
         return 0;
     }
     const SearchQuery& query = std::get<SearchQuery>(parsed);
     // The statement's text is ours alone: one parameter for each value.
-    const SqlCondition condition = searchCondition(query, {"items", "items_text"});
+    const SqlCondition condition = searchCondition(query, VaultItemSource);
     FUZZ_CHECK(condition.where.count(QLatin1Char('?')) == qsizetype(condition.values.size()));
     for (const QChar c : condition.where)
         FUZZ_CHECK(c.unicode() < 128);

@@ -14,6 +14,7 @@
 #include "cli/PictureCommand.h"
 #include "cli/SaveCommands.h"
 #include "cli/LibraryCommands.h"
+#include "cli/SearchCommands.h"
 #include "cli/VaultCommands.h"
 #include "cli/Voice.h"
 #include "files/NativeNames.h"
@@ -48,6 +49,7 @@ const char Usage[] =
     "       vandrel-item vault remove [--vault FILE] ID\n"
     "       vandrel-item library [--folder DIR]... [--vault FILE] [--json] [QUERY...]\n"
     "       vandrel-item grail [--game diablo|hellfire] [--folder DIR]... [--vault FILE] [--json]\n"
+    "       vandrel-item search save|list|remove [--vault FILE] [NAME [QUERY...]]\n"
     "       vandrel-item regenerate [--game G] [--rules R] [--shareware] [--multiplayer] PACKED -o OUT\n"
     "       vandrel-item verify [--game G] [--rules R] [--json] ITEM...\n"
     "       vandrel-item generate --game G [--rules R] --source S --level L --base NAME [--prefix NAME]\n"
@@ -81,6 +83,8 @@ const char Usage[] =
     "            with where it is (the port's save folders, the game data folder,\n"
     "            those added in the settings and each --folder DIR; read only)\n"
     "  grail     every unique item of the game, found (with where) or missing\n"
+    "  search    keep a QUERY under a name, to use as @NAME in any QUERY; list or\n"
+    "            remove the kept searches\n"
     "  regenerate  write the item the game rebuilds from a packed item (38 hex digits)\n"
     "  verify    tell whether the game makes exactly this item from its own seed\n"
     "  generate  search the seeds for an item the game makes as wished (S: dungeon,\n"
@@ -184,9 +188,9 @@ struct Options {
 
 std::optional<Game> gameNamed(const QString& name)
 {
-    if (name == QLatin1String("diablo"))
+    if (name.compare(QLatin1String("diablo"), Qt::CaseInsensitive) == 0)
         return Game::Diablo;
-    if (name == QLatin1String("hellfire"))
+    if (name.compare(QLatin1String("hellfire"), Qt::CaseInsensitive) == 0)
         return Game::Hellfire;
     return std::nullopt;
 }
@@ -431,6 +435,11 @@ int run(const QStringList& arguments, const QString& programDir)
         return runHero(arguments.mid(1));
     if (command == QLatin1String("library") || command == QLatin1String("grail")) {
         const int status = command == QLatin1String("library") ? runLibrary(arguments.mid(1)) : runGrail(arguments.mid(1));
+        std::fflush(stdout);
+        return status;
+    }
+    if (command == QLatin1String("search")) {
+        const int status = runSearch(arguments.mid(1));
         std::fflush(stdout);
         return status;
     }

@@ -93,7 +93,8 @@ bool parse(const QStringList& args, const OptionSet& set, Options& o, QString& p
                 problem = QStringLiteral("%1 needs a value").arg(a);
                 return false;
             }
-            const QString& v = args[++i];
+            // The names of games and rules are words, in any case.
+            const QString v = a == QLatin1String("--game") || a == QLatin1String("--rules") ? args[++i].toLower() : args[++i];
             if (a == QLatin1String("--game")) {
                 if (v != QLatin1String("diablo") && v != QLatin1String("hellfire")) {
                     problem = QStringLiteral("--game needs diablo or hellfire");

@@ -86,6 +86,7 @@ std::optional<Options> parse(const QStringList& arguments, bool grail, int& stat
         } else if (a == QLatin1String("--game") && grail) {
             if (!value(o.game, "diablo or hellfire"))
                 return std::nullopt;
+            o.game = o.game.toLower();
             if (o.game != QLatin1String("diablo") && o.game != QLatin1String("hellfire")) {
                 status = usage(QStringLiteral("--game is diablo or hellfire, not %1").arg(o.game));
                 return std::nullopt;
@@ -110,7 +111,7 @@ std::optional<Options> parse(const QStringList& arguments, bool grail, int& stat
 
 // Every item the query finds, each unreadable save and missing folder given
 // said once on the way; the status says whether anything could not be read.
-std::optional<std::vector<library::LibraryItem>> found(const Options& o, const vault::SearchQuery& query, int& status)
+std::optional<std::vector<library::LibraryItem>> found(const Options& o, const QStringList& words, int& status)
 {
     auto opened = library::Library::open(o.vault);
     if (const QString* why = std::get_if<QString>(&opened)) {
@@ -119,6 +120,13 @@ std::optional<std::vector<library::LibraryItem>> found(const Options& o, const v
         return std::nullopt;
     }
     library::Library& library = std::get<library::Library>(opened);
+    // The vault's kept searches are known once it is open.
+    const auto query = library.vault().parse(words);
+    if (const QString* why = std::get_if<QString>(&query)) {
+        complain(*why);
+        status = ExitUsage;
+        return std::nullopt;
+    }
     const auto folders = library::libraryFolders(library::currentFolderPlaces(o.folders));
     for (const library::LibraryFolder& folder : folders)
         if (folder.kind == library::FolderKind::Given && !folder.exists) {
@@ -132,7 +140,7 @@ std::optional<std::vector<library::LibraryItem>> found(const Options& o, const v
     }
     if (report.failure)
         complain(o.vault, QStringLiteral("what was read could not be kept: %1").arg(*report.failure));
-    auto items = library.search(query);
+    auto items = library.search(std::get<vault::SearchQuery>(query));
     if (const QString* why = std::get_if<QString>(&items)) {
         complain(o.vault, *why);
         status = ExitFailed;
@@ -154,12 +162,11 @@ int runLibrary(const QStringList& arguments)
     const auto o = parse(arguments, false, status);
     if (!o)
         return status;
-    const auto query = vault::parseSearch(o->operands);
-    if (const QString* why = std::get_if<QString>(&query)) {
+    if (const auto why = vault::mistakeIn(o->operands)) {
         complain(*why);
         return ExitUsage;
     }
-    const auto items = found(*o, std::get<vault::SearchQuery>(query), status);
+    const auto items = found(*o, o->operands, status);
     if (!items)
         return status;
     for (const library::LibraryItem& found : *items) {
@@ -192,8 +199,7 @@ int runGrail(const QStringList& arguments)
     if (!o)
         return status;
     // Only the uniques are needed: the search does the sorting out.
-    const auto query = vault::parseSearch(QStringLiteral("unique game:%1").arg(o->game));
-    const auto items = found(*o, std::get<vault::SearchQuery>(query), status);
+    const auto items = found(*o, {QStringLiteral("unique"), QStringLiteral("game:%1").arg(o->game)}, status);
     if (!items)
         return status;
     const auto entries = library::grail(o->game == QLatin1String("hellfire") ? Game::Hellfire : Game::Diablo, *items);

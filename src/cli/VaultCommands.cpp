@@ -54,11 +54,15 @@ const char VaultUsage[] =
     "  --take   take each SAVE:SLOT item out of its save once the vault holds it\n"
     "  --force  write a save even while the game runs (it would write over the change)\n"
     "  --vault  the vault to use (default: $XDG_DATA_HOME/Vandrel/vault.sqlite)\n"
-    "  QUERY: words (\"a phrase\", -word to exclude), key:text (base prefix suffix\n"
-    "         unique hero file game), key OP number without spaces (OP: = != < <= > >=;\n"
-    "         str mag dex vit tohit dam ac fire lightning magic life mana mindam maxdam\n"
-    "         reqstr reqmag reqdex dur maxdur charges value level), and the flags normal\n"
-    "         magic unique identified genuine edited; quote < and > from the shell\n"
+    "  QUERY: words, each the start of a word (\"a phrase\" of whole words), key:text\n"
+    "         (base prefix suffix unique hero file game: a part of it), key OP number\n"
+    "         without spaces (OP: = != < <= > >=; str mag dex vit tohit dam ac fire\n"
+    "         lightning magic life mana mindam maxdam reqstr reqmag reqdex dur maxdur\n"
+    "         charges value level), the flags normal magic unique identified genuine\n"
+    "         edited dupe (the game takes another item for it) copy (another item is\n"
+    "         byte for byte it), @NAME (a kept search); terms side by side all hold,\n"
+    "         a OR b (or a | b) either, ( ) groups, -term or -( ) excludes; quote\n"
+    "         < > | ( ) from the shell\n"
     "  PLACE: as for save put (inventory, inventory@X,Y, belt, belt/N, body/NAME, stash, stash@PAGE)\n"
     "  exit status: 0 done, 1 unreadable or unwritable, 2 refused or a wrong command line,\n"
     "               3 declined at the Diablo range warning\n";
@@ -525,14 +529,20 @@ QJsonObject listedJson(const vault::StoredItem& item, const std::optional<vault:
 
 int list(const Options& o)
 {
-    const auto query = vault::parseSearch(o.operands);
-    if (const QString* why = std::get_if<QString>(&query)) {
+    // Read once without the vault, so that a malformed search is told
+    // before the vault is looked at; the vault's kept searches after.
+    if (const auto why = vault::mistakeIn(o.operands)) {
         complain(*why);
         return ExitUsage;
     }
     auto v = openVault(o.vault, vault::Vault::Access::Read);
     if (!v)
         return ExitFailed;
+    const auto query = v->parse(o.operands);
+    if (const QString* why = std::get_if<QString>(&query)) {
+        complain(*why);
+        return ExitUsage;
+    }
     const auto found = v->search(std::get<vault::SearchQuery>(query));
     if (const QString* why = std::get_if<QString>(&found)) {
         complain(v->path(), *why);

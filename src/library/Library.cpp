@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -23,8 +24,12 @@ namespace sql = vault::sql;
 
 namespace {
 
-constexpr vault::ItemSource SaveItemsSource{"library_items", "library_text"};
-constexpr vault::ItemSource VaultItemsSource{"items", "items_text"};
+// Twins are sought among every item the library lists: the saves the last
+// scan saw and the vault.
+constexpr const char* EveryItem = "SELECT hellfire, record FROM library_items WHERE file IN (SELECT file FROM temp.library_seen) "
+                                  "UNION ALL SELECT hellfire, record FROM items";
+constexpr vault::ItemSource SaveItemsSource{"library_items", "library_text", EveryItem};
+constexpr vault::ItemSource VaultItemsSource{"items", "items_text", EveryItem};
 
 sql::Value pathText(const QString& path)
 {
@@ -441,10 +446,25 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
         item.where = whereText(item.item.file, item.item.slot);
         found.push_back(std::move(item));
     }
-    const auto kept = m_vault->search(query, records);
+    // Twins in the vault are sought among the saves' items too, which the
+    // vault's own connection does not see: the cache's connection says
+    // which of the vault's items match.
+    const bool twins = query.uses("dupe") || query.uses("copy");
+    const auto kept = m_vault->search(twins ? vault::SearchQuery{} : query, records);
     if (const QString* why = std::get_if<QString>(&kept))
         return *why;
-    for (const vault::StoredItem& item : std::get<std::vector<vault::StoredItem>>(kept))
+    std::vector<vault::StoredItem> stored = std::get<std::vector<vault::StoredItem>>(kept);
+    if (twins) {
+        const auto keys = matchingKeys(query);
+        if (const QString* why = std::get_if<QString>(&keys))
+            return *why;
+        QSet<qint64> matching;
+        for (const qint64 key : std::get<std::vector<qint64>>(keys))
+            if (key < 0)
+                matching.insert(-key);
+        std::erase_if(stored, [&](const vault::StoredItem& item) { return !matching.contains(item.id); });
+    }
+    for (const vault::StoredItem& item : stored)
         found.push_back(LibraryItem{LibraryItem::Source::Vault, item, QStringLiteral("vault:%1").arg(item.id)});
     return found;
 }

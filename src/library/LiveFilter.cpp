@@ -25,7 +25,7 @@ std::optional<QString> LiveFilter::setSearch(const QString& text)
 
 std::optional<QString> LiveFilter::apply()
 {
-    const auto query = vault::parseSearch(m_text);
+    const auto query = m_library.vault().parse(m_text);
     if (const QString* why = std::get_if<QString>(&query))
         return *why;
     const auto keys = m_library.matchingKeys(std::get<vault::SearchQuery>(query));

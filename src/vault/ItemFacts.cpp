@@ -90,6 +90,13 @@ std::optional<ItemFacts> itemFacts(const QByteArray& record, const ItemOrigin& o
         f.prefix = affixNamed(tables.prefixes, m._iPrePower, m._iIName, true);
         f.suffix = affixNamed(tables.suffixes, m._iSufPower, m._iIName, false);
     }
+    // A staff's spell ends its name as a suffix would ("of Charged Bolt")
+    // and takes a suffix's place: the game gives such a staff none.
+    if (f.suffix.isEmpty() && m._iMiscId == generate::misc_id::Staff && m._iSpell > 0 && std::size_t(m._iSpell) < tables.spells.size()) {
+        const QString spell = QStringLiteral(" of ") + nameOf(tables.spells[std::size_t(m._iSpell)].name);
+        if (m._iIName.endsWith(spell, Qt::CaseInsensitive))
+            f.suffix = m._iIName.right(spell.size() - 1);
+    }
     if (f.quality == 2 && m._iUid >= 0 && std::size_t(m._iUid) < tables.uniques.size())
         f.unique = nameOf(tables.uniques[std::size_t(m._iUid)].name);
 

@@ -89,6 +89,36 @@ std::optional<QString> sumEveryRecord(const sql::Connection& db)
     }
 }
 
+// Version 5: a staff the vault holds gets its spell as its suffix, as
+// every staff kept from now on does.
+std::optional<QString> staffSpellsAsSuffixes(const sql::Connection& db)
+{
+    // A staff's spell is its misc id, 23, at byte 220.
+    auto select = db.prepare("SELECT id, record, hellfire, shareware, multiplayer FROM items "
+                             "WHERE suffix = '' AND substr(record, 221, 4) = x'17000000'");
+    if (const QString* why = std::get_if<QString>(&select))
+        return *why;
+    auto update = db.prepare("UPDATE items SET suffix = ? WHERE id = ?");
+    if (const QString* why = std::get_if<QString>(&update))
+        return *why;
+    sql::Statement& s = std::get<sql::Statement>(select);
+    sql::Statement& u = std::get<sql::Statement>(update);
+    for (;;) {
+        const auto row = s.step();
+        if (!row)
+            return db.error();
+        if (!*row)
+            return std::nullopt;
+        const auto facts = itemFacts(s.blob(1), {s.integer(2) != 0, s.integer(3) != 0, s.integer(4) != 0});
+        if (!facts || facts->suffix.isEmpty())
+            continue;
+        u.reset();
+        u.bindAll({facts->suffix, s.integer(0)});
+        if (!u.step())
+            return db.error();
+    }
+}
+
 // Version 2: a move between a save and the vault that was cut off leaves
 // the item in both; the vault keeps which save holds it too, and the record
 // it holds there, until the move is finished.
@@ -160,6 +190,26 @@ CREATE TRIGGER library_files_gone AFTER DELETE ON library_files BEGIN
 END;
 )sql"},
     {4, "ALTER TABLE items ADD COLUMN record_sum BLOB;", sumEveryRecord},
+    // Version 5: searches kept under a name, and every unique item the
+    // library has seen, so that one sold or lost still counts as found.
+    // The saves are read again, since a staff's spell now searches as its
+    // suffix.
+    {5, R"sql(
+CREATE TABLE searches (
+  name TEXT PRIMARY KEY COLLATE NOCASE,
+  query TEXT NOT NULL,
+  kept TEXT NOT NULL
+);
+CREATE TABLE grail_seen (
+  hellfire INTEGER NOT NULL,
+  unique_name TEXT NOT NULL,
+  first_seen TEXT NOT NULL,
+  last_seen TEXT NOT NULL,
+  last_where TEXT NOT NULL,
+  PRIMARY KEY (hellfire, unique_name)
+);
+DELETE FROM library_files;
+)sql", staffSpellsAsSuffixes},
 };
 
 std::optional<QString> inTransaction(const sql::Connection& db, const QByteArray& sql)

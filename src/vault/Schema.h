@@ -12,7 +12,7 @@ namespace vandrel::vault {
 // and which layout of tables it has (SQLite's user version).  Every version
 // this program knows is brought up to the current one by the migrations.
 inline constexpr qint64 VaultApplicationId = 0x56524C54; // "VRLT"
-inline constexpr int CurrentSchemaVersion = 4;
+inline constexpr int CurrentSchemaVersion = 5;
 
 // The first version's tables, as the first vault files were made: kept so
 // that a test can make such a file and see it brought up to date.

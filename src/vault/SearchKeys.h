@@ -25,7 +25,7 @@ struct SearchKey {
 
 // Every key of the language; the search columns of each item source carry
 // these columns (see ItemFacts.h for what fills them).
-inline constexpr std::array<SearchKey, 35> SearchKeys{{
+inline constexpr std::array<SearchKey, 37> SearchKeys{{
     {"base", KeyKind::Text, "base"},
     {"prefix", KeyKind::Text, "prefix"},
     {"suffix", KeyKind::Text, "suffix"},
@@ -61,6 +61,8 @@ inline constexpr std::array<SearchKey, 35> SearchKeys{{
     {"identified", KeyKind::Flag, ""},
     {"genuine", KeyKind::Flag, ""},
     {"edited", KeyKind::Flag, ""},
+    {"dupe", KeyKind::Flag, ""}, // another item anywhere has its seed, base and creation
+    {"copy", KeyKind::Flag, ""}, // another item anywhere is byte for byte this one
 }};
 
 // The key of that name and kind ("magic" is both a number and a flag,
@@ -68,6 +70,10 @@ inline constexpr std::array<SearchKey, 35> SearchKeys{{
 const SearchKey* searchKey(QStringView name, KeyKind kind);
 // Whether any key has that name.
 bool isSearchKey(QStringView name);
+
+// The key of that kind the user most likely meant by an unknown name
+// ("strength" for str, "dammage" for dam); none when nothing is close.
+const SearchKey* likelyKey(QStringView name, KeyKind kind);
 
 // The keys by kind, for an error line: "base prefix ... (key:text); str ...
 // (key OP number, OP one of = != < <= > >=); normal ... (flags)".

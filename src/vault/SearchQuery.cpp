@@ -1,208 +1,322 @@
 #include "vault/SearchQuery.h"
 
-#include <array>
+#include "vault/SearchTerm.h"
+
 #include <utility>
 
 namespace vandrel::vault {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, Comparison>, 6> Operators{{
-    {"!=", Comparison::NotEqual},
-    {"<=", Comparison::LessOrEqual},
-    {">=", Comparison::GreaterOrEqual},
-    {"=", Comparison::Equal},
-    {"<", Comparison::Less},
-    {">", Comparison::Greater},
-}};
+struct Token {
+    enum class Kind { Term, Open, Close, Or, Minus, Kept };
+    Kind kind = Kind::Term;
+    QString text; // as written; a kept search's name without its @
+};
 
-bool isOperatorChar(QChar c)
+bool isNameChar(QChar c)
 {
-    return c == u'=' || c == u'!' || c == u'<' || c == u'>';
+    return c.isLetterOrNumber() || c == u'_' || c == u'-';
 }
 
-bool hasLetterOrDigit(const QString& text)
+// Splits the text into terms at spaces outside quotes, and takes out
+// the parentheses, bars, minus signs and ORs between them.  A control
+// character is a space too: the full-text index reads a NUL as the end of
+// its query.
+std::variant<std::vector<Token>, QString> tokens(const QString& text)
 {
-    for (const QChar c : text)
-        if (c.isLetterOrNumber())
+    std::vector<Token> list;
+    QString current;
+    bool inTerm = false;
+    bool quoted = false;
+    auto endTerm = [&] {
+        if (!inTerm)
+            return;
+        Token token{Token::Kind::Term, current};
+        if (current.compare(QLatin1String("or"), Qt::CaseInsensitive) == 0)
+            token.kind = Token::Kind::Or;
+        else if (current.startsWith(u'@'))
+            token = {Token::Kind::Kept, current.mid(1)};
+        list.push_back(std::move(token));
+        current.clear();
+        inTerm = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+        if (quoted) {
+            current += c;
+            quoted = c != u'"';
+            continue;
+        }
+        if (c.isSpace() || c == u'(' || c == u')' || c == u'|') {
+            endTerm();
+            if (c == u'(')
+                list.push_back({Token::Kind::Open, QStringLiteral("(")});
+            else if (c == u')')
+                list.push_back({Token::Kind::Close, QStringLiteral(")")});
+            else if (c == u'|')
+                list.push_back({Token::Kind::Or, QStringLiteral("|")});
+            continue;
+        }
+        if (c == u'-' && !inTerm) {
+            const QChar next = i + 1 < text.size() ? text[i + 1] : QChar(u' ');
+            if (next.isSpace() || next.category() == QChar::Other_Control || next == u')' || next == u'|')
+                return QStringLiteral("a minus sign with nothing after it");
+            if (next == u'-') {
+                qsizetype end = i;
+                while (end < text.size() && !text[end].isSpace())
+                    ++end;
+                return QStringLiteral("%1: one minus sign excludes a term").arg(text.mid(i, end - i));
+            }
+            list.push_back({Token::Kind::Minus, QStringLiteral("-")});
+            continue;
+        }
+        current += c;
+        inTerm = true;
+        quoted = c == u'"';
+    }
+    if (quoted)
+        return QStringLiteral("the quote in %1 is not closed").arg(current);
+    endTerm();
+    return list;
+}
+
+QString quotedText(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+// Reads one search, and each kept search it names as a group of its own.
+class Parser {
+public:
+    Parser(const KeptSearches& kept, int& terms, QStringList& using_) : m_kept(kept), m_terms(terms), m_using(using_) {}
+
+    std::variant<SearchNode, QString> parse(const QString& text, int depth)
+    {
+        auto split = tokens(text);
+        if (const QString* why = std::get_if<QString>(&split))
+            return *why;
+        m_tokens = std::get<std::vector<Token>>(std::move(split));
+        m_at = 0;
+        SearchNode root;
+        if (const auto why = either(root, depth))
+            return *why;
+        if (m_at < m_tokens.size())
+            return QStringLiteral(") with no ( before it, %1").arg(place(m_at));
+        return root;
+    }
+
+private:
+    // Where the token at `index` is: "at the start" or after the one before it.
+    QString place(std::size_t index) const
+    {
+        if (index == 0)
+            return QStringLiteral("at the start");
+        const Token& before = m_tokens[index - 1];
+        return QStringLiteral("after %1").arg(quotedText(before.kind == Token::Kind::Kept ? u'@' + before.text : before.text));
+    }
+
+    bool atEndOfGroup() const
+    {
+        return m_at >= m_tokens.size() || m_tokens[m_at].kind == Token::Kind::Close || m_tokens[m_at].kind == Token::Kind::Or;
+    }
+
+    // a OR b OR ...: the loosest binding.
+    std::optional<QString> either(SearchNode& into, int depth)
+    {
+        SearchNode first;
+        if (const auto why = all(first, depth))
+            return why;
+        if (m_at >= m_tokens.size() || m_tokens[m_at].kind != Token::Kind::Or) {
+            into = std::move(first);
+            return std::nullopt;
+        }
+        into = SearchNode{SearchNode::Kind::Any, {}, {}, false};
+        into.children.push_back(std::move(first));
+        while (m_at < m_tokens.size() && m_tokens[m_at].kind == Token::Kind::Or) {
+            const std::size_t orAt = m_at++;
+            if (atEndOfGroup())
+                return QStringLiteral("%1 %2 has nothing after it").arg(m_tokens[orAt].text.toUpper(), place(orAt));
+            SearchNode next;
+            if (const auto why = all(next, depth))
+                return why;
+            into.children.push_back(std::move(next));
+        }
+        return std::nullopt;
+    }
+
+    // Terms side by side: all of them hold.
+    std::optional<QString> all(SearchNode& into, int depth)
+    {
+        into = SearchNode{};
+        while (!atEndOfGroup()) {
+            SearchNode node;
+            if (const auto why = unary(node, depth))
+                return why;
+            into.children.push_back(std::move(node));
+        }
+        if (into.children.empty()) {
+            if (m_at < m_tokens.size() && m_tokens[m_at].kind == Token::Kind::Or)
+                return QStringLiteral("%1 %2 has nothing before it").arg(m_tokens[m_at].text.toUpper(), place(m_at));
+            if (m_at > 0 && m_tokens[m_at - 1].kind == Token::Kind::Open)
+                return QStringLiteral("nothing inside ( ) %1").arg(place(m_at - 1));
+        }
+        // One term needs no group around it.
+        if (into.children.size() == 1 && !into.excluded) {
+            SearchNode only = std::move(into.children.front());
+            into = std::move(only);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> unary(SearchNode& into, int depth)
+    {
+        if (m_tokens[m_at].kind != Token::Kind::Minus)
+            return primary(into, depth);
+        ++m_at;
+        if (atEndOfGroup() || m_tokens[m_at].kind == Token::Kind::Minus)
+            return QStringLiteral("a minus sign with nothing after it");
+        if (const auto why = primary(into, depth))
+            return why;
+        into.excluded = !into.excluded;
+        return std::nullopt;
+    }
+
+    std::optional<QString> primary(SearchNode& into, int depth)
+    {
+        const Token& token = m_tokens[m_at];
+        switch (token.kind) {
+        case Token::Kind::Open: {
+            if (depth >= MaxSearchDepth)
+                return QStringLiteral("groups nest deeper than %1, %2").arg(MaxSearchDepth).arg(place(m_at));
+            ++m_at;
+            if (const auto why = either(into, depth + 1))
+                return why;
+            if (m_at >= m_tokens.size())
+                return QStringLiteral("missing ) %1").arg(place(m_at));
+            ++m_at; // the closing parenthesis
+            return std::nullopt;
+        }
+        case Token::Kind::Kept:
+            ++m_at;
+            return keptSearch(token.text, into, depth);
+        case Token::Kind::Term:
+            return term(into);
+        default:
+            return QStringLiteral("%1 %2 is out of place").arg(token.text, place(m_at));
+        }
+    }
+
+    std::optional<QString> term(SearchNode& into)
+    {
+        const std::size_t at = m_at++;
+        const QString& text = m_tokens[at].text;
+        // "reqstr > 10" and "reqstr> 10": a comparison spread over terms.
+        const Token* next = m_at < m_tokens.size() && m_tokens[m_at].kind == Token::Kind::Term ? &m_tokens[m_at] : nullptr;
+        if (next && ((searchKey(text, KeyKind::Number) && startsWithComparison(next->text)) || endsWithComparison(text))) {
+            QString joined = text + next->text;
+            const bool operatorOnly = startsWithComparison(next->text) && !next->text.back().isLetterOrNumber();
+            if (operatorOnly && m_at + 1 < m_tokens.size() && m_tokens[m_at + 1].kind == Token::Kind::Term)
+                joined += m_tokens[m_at + 1].text;
+            const auto alone = readSearchTerm(endsWithComparison(text) ? text : next->text);
+            if (const QString* why = std::get_if<QString>(&alone)) {
+                if (std::holds_alternative<QString>(readSearchTerm(joined)))
+                    return *why;
+                return QStringLiteral("%1; write a comparison without spaces: %2").arg(why->section(u';', 0, 0), joined);
+            }
+        }
+        auto read = readSearchTerm(text);
+        if (const QString* why = std::get_if<QString>(&read))
+            return *why;
+        if (++m_terms > MaxSearchTerms)
+            return QStringLiteral("more than %1 terms in one search").arg(MaxSearchTerms);
+        into = SearchNode{SearchNode::Kind::Term, std::get<SearchTerm>(std::move(read)), {}, false};
+        return std::nullopt;
+    }
+
+    std::optional<QString> keptSearch(const QString& name, SearchNode& into, int depth)
+    {
+        if (!isKeptSearchName(name))
+            return QStringLiteral("@%1 is not the name of a kept search: a letter, then letters, digits, _ or -").arg(name);
+        for (const QString& outer : std::as_const(m_using))
+            if (outer.compare(name, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("@%1 uses itself: @%2 → @%1").arg(name, m_using.join(QStringLiteral(" → @")));
+        if (depth >= MaxSearchDepth)
+            return QStringLiteral("kept searches nest deeper than %1 at @%2").arg(MaxSearchDepth).arg(name);
+        const std::optional<QString> text = m_kept ? m_kept(name) : std::nullopt;
+        if (!text)
+            return QStringLiteral("no search is kept under the name %1").arg(name);
+        m_using << name;
+        Parser inner(m_kept, m_terms, m_using);
+        auto read = inner.parse(*text, depth + 1);
+        m_using.removeLast();
+        if (const QString* why = std::get_if<QString>(&read))
+            return why->startsWith(u'@') ? *why : QStringLiteral("@%1: %2").arg(name, *why);
+        into = std::get<SearchNode>(std::move(read));
+        return std::nullopt;
+    }
+
+    const KeptSearches& m_kept;
+    int& m_terms;
+    QStringList& m_using;
+    std::vector<Token> m_tokens;
+    std::size_t m_at = 0;
+};
+
+bool usesFlag(const SearchNode& node, std::string_view flag)
+{
+    if (node.kind == SearchNode::Kind::Term) {
+        const auto* f = std::get_if<FlagTerm>(&node.term.what);
+        return f && f->key->name == flag;
+    }
+    for (const SearchNode& child : node.children)
+        if (usesFlag(child, flag))
             return true;
     return false;
 }
 
-QString keyName(const SearchKey& key)
-{
-    return QString::fromLatin1(key.name.data(), qsizetype(key.name.size()));
-}
-
-// One term as the user wrote it, its minus sign already taken off.
-class TermReader {
-public:
-    explicit TermReader(const QString& token) : m_token(token) {}
-
-    std::variant<SearchTerm, QString> read() const
-    {
-        if (m_token.startsWith(u'"'))
-            return phrase();
-        qsizetype at = 0;
-        while (at < m_token.size() && m_token[at] != u':' && !isOperatorChar(m_token[at]) && m_token[at] != u'"')
-            ++at;
-        if (at < m_token.size() && m_token[at] == u'"')
-            return QStringLiteral("a quote inside %1: put the whole phrase in quotes").arg(m_token);
-        if (at == m_token.size())
-            return flagOrWord();
-        const QString name = m_token.left(at);
-        if (name.isEmpty())
-            return QStringLiteral("%1 names no key before %2; %3").arg(m_token, m_token.at(at), searchKeysLine());
-        if (m_token[at] == u':')
-            return text(name, m_token.mid(at + 1));
-        return number(name, at);
-    }
-
-private:
-    std::variant<SearchTerm, QString> phrase() const
-    {
-        const auto inside = quoted(m_token);
-        if (const QString* why = std::get_if<QString>(&inside))
-            return *why;
-        if (!hasLetterOrDigit(std::get<QStringView>(inside).toString()))
-            return QStringLiteral("the phrase %1 has no letters or digits to search for").arg(m_token);
-        return SearchTerm{WordTerm{std::get<QStringView>(inside).toString()}};
-    }
-
-    std::variant<SearchTerm, QString> flagOrWord() const
-    {
-        if (const SearchKey* flag = searchKey(m_token, KeyKind::Flag))
-            return SearchTerm{FlagTerm{flag}};
-        if (!hasLetterOrDigit(m_token))
-            return QStringLiteral("%1 has no letters or digits to search for").arg(m_token);
-        return SearchTerm{WordTerm{m_token}};
-    }
-
-    QString wrongKind(const QString& name) const
-    {
-        if (searchKey(name, KeyKind::Number))
-            return QStringLiteral("%1 is compared with a number, as in %2>=10, not as %3").arg(name.toLower(), name.toLower(), m_token);
-        if (searchKey(name, KeyKind::Text))
-            return QStringLiteral("%1 takes a text, as in %2:word, not %3").arg(name.toLower(), name.toLower(), m_token);
-        if (searchKey(name, KeyKind::Flag))
-            return QStringLiteral("%1 is a flag and takes nothing after it, not %2").arg(name.toLower(), m_token);
-        return QStringLiteral("unknown key %1 in %2; %3").arg(name, m_token, searchKeysLine());
-    }
-
-    std::variant<SearchTerm, QString> text(const QString& name, QString value) const
-    {
-        const SearchKey* key = searchKey(name, KeyKind::Text);
-        if (!key)
-            return wrongKind(name);
-        if (value.startsWith(u'"')) {
-            const auto inside = quoted(value);
-            if (const QString* why = std::get_if<QString>(&inside))
-                return *why;
-            value = std::get<QStringView>(inside).toString();
-        } else if (value.contains(u'"')) {
-            return QStringLiteral("a quote inside %1: put the whole text in quotes").arg(m_token);
-        }
-        if (value.isEmpty())
-            return QStringLiteral("%1 needs a text after the colon").arg(m_token);
-        if (key->name == "game" && value.compare(QLatin1String("diablo"), Qt::CaseInsensitive) != 0
-            && value.compare(QLatin1String("hellfire"), Qt::CaseInsensitive) != 0)
-            return QStringLiteral("%1: the game is diablo or hellfire").arg(m_token);
-        return SearchTerm{TextTerm{key, value}};
-    }
-
-    std::variant<SearchTerm, QString> number(const QString& name, qsizetype at) const
-    {
-        const SearchKey* key = searchKey(name, KeyKind::Number);
-        if (!key)
-            return wrongKind(name);
-        const QStringView rest = QStringView(m_token).mid(at);
-        for (const auto& [text, comparison] : Operators) {
-            if (!rest.startsWith(QLatin1String(text)))
-                continue;
-            const QStringView digits = rest.mid(qsizetype(qstrlen(text)));
-            bool ok = false;
-            const qint64 n = digits.toLongLong(&ok);
-            // Digits only, after an optional sign: no spaces, no second
-            // operator, no hexadecimal.
-            const QStringView unsigned_ = digits.startsWith(u'-') || digits.startsWith(u'+') ? digits.mid(1) : digits;
-            bool digitsOnly = !unsigned_.isEmpty();
-            for (const QChar c : unsigned_)
-                digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
-            if (!digitsOnly)
-                return QStringLiteral("malformed condition %1: %2 needs a whole number after %3").arg(m_token, keyName(*key), QLatin1String(text));
-            if (!ok || n < -2147483648LL || n > 2147483647LL)
-                return QStringLiteral("malformed condition %1: the number is out of range").arg(m_token);
-            return SearchTerm{NumberTerm{key, comparison, n}};
-        }
-        return QStringLiteral("malformed condition %1: the comparison is one of = != < <= > >=").arg(m_token);
-    }
-
-    // What a text that starts with a quote holds up to its closing quote,
-    // which ends the term.
-    std::variant<QStringView, QString> quoted(QStringView text) const
-    {
-        const qsizetype close = text.indexOf(u'"', 1);
-        if (close < 0)
-            return QStringLiteral("the quote in %1 is not closed").arg(m_token);
-        if (close != text.size() - 1)
-            return QStringLiteral("text right after a closing quote in %1").arg(m_token);
-        return text.mid(1, close - 1);
-    }
-
-    const QString& m_token;
-};
-
-// Splits the text at spaces outside quotes.  A control character is a
-// space too: the full-text index reads a NUL as the end of its query.
-std::variant<QStringList, QString> tokens(const QString& text)
-{
-    QStringList list;
-    QString current;
-    bool quoted = false;
-    bool inToken = false;
-    for (QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
-        if (c == u'"')
-            quoted = !quoted;
-        if (!quoted && c.isSpace()) {
-            if (inToken)
-                list << current;
-            current.clear();
-            inToken = false;
-            continue;
-        }
-        current += c;
-        inToken = true;
-    }
-    if (quoted)
-        return QStringLiteral("the quote in %1 is not closed").arg(current);
-    if (inToken)
-        list << current;
-    return list;
-}
-
 } // namespace
 
-std::variant<SearchQuery, QString> parseSearch(const QString& text)
+bool SearchQuery::uses(std::string_view flag) const
 {
-    auto split = tokens(text);
-    if (const QString* why = std::get_if<QString>(&split))
+    return usesFlag(root, flag);
+}
+
+bool isKeptSearchName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 40 || !name.front().isLetter())
+        return false;
+    for (const QChar c : name)
+        if (!isNameChar(c))
+            return false;
+    return true;
+}
+
+std::optional<QString> mistakeIn(const QStringList& words)
+{
+    const auto parsed = parseSearch(words, [](const QString&) { return std::optional<QString>(QString()); });
+    if (const QString* why = std::get_if<QString>(&parsed))
+        return *why;
+    return std::nullopt;
+}
+
+std::variant<SearchQuery, QString> parseSearch(const QString& text, const KeptSearches& kept)
+{
+    int terms = 0;
+    QStringList using_;
+    Parser parser(kept, terms, using_);
+    auto root = parser.parse(text, 0);
+    if (const QString* why = std::get_if<QString>(&root))
         return *why;
     SearchQuery query;
-    for (const QString& token : std::get<QStringList>(split)) {
-        const bool excluded = token.startsWith(u'-');
-        const QString term = excluded ? token.mid(1) : token;
-        if (term.isEmpty())
-            return QStringLiteral("a minus sign with nothing after it");
-        if (excluded && term.startsWith(u'-'))
-            return QStringLiteral("%1: one minus sign excludes a term").arg(token);
-        auto read = TermReader(term).read();
-        if (const QString* why = std::get_if<QString>(&read))
-            return *why;
-        SearchTerm t = std::get<SearchTerm>(std::move(read));
-        t.excluded = excluded;
-        query.terms.push_back(std::move(t));
+    query.root = std::get<SearchNode>(std::move(root));
+    // The top is always a group, so that "every item" has one form.
+    if (query.root.kind == SearchNode::Kind::Term || query.root.excluded) {
+        SearchNode top;
+        top.children.push_back(std::move(query.root));
+        query.root = std::move(top);
     }
     return query;
 }

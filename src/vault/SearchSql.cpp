@@ -36,58 +36,90 @@ QString likePattern(const QString& text)
     return u'%' + escaped + u'%';
 }
 
+const WordTerm* plainWord(const SearchNode& node)
+{
+    return node.kind == SearchNode::Kind::Term && !node.excluded ? std::get_if<WordTerm>(&node.term.what) : nullptr;
+}
+
+const WordTerm* excludedWord(const SearchNode& node)
+{
+    return node.kind == SearchNode::Kind::Term && node.excluded ? std::get_if<WordTerm>(&node.term.what) : nullptr;
+}
+
+QString fullText(const WordTerm& word)
+{
+    return word.phrase ? fullTextPhrase(word.text) : fullTextPrefix(word.text);
+}
+
 class Builder {
 public:
     explicit Builder(const ItemSource& source) : m_source(source) {}
 
-    void add(const SearchTerm& term)
+    QString node(const SearchNode& n)
     {
-        if (const auto* word = std::get_if<WordTerm>(&term.what)) {
-            (term.excluded ? m_excludedWords : m_words) << fullTextPhrase(word->text);
-            return;
-        }
-        QString condition;
-        if (const auto* text = std::get_if<TextTerm>(&term.what)) {
-            if (text->key->name == "game") {
-                condition = column(*text->key) + QStringLiteral(" = ?");
-                m_values.emplace_back(qint64(text->text.compare(QLatin1String("hellfire"), Qt::CaseInsensitive) == 0));
-            } else {
-                condition = column(*text->key) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-                m_values.emplace_back(likePattern(text->text));
-            }
-        } else if (const auto* number = std::get_if<NumberTerm>(&term.what)) {
-            condition = QStringLiteral("%1 %2 ?").arg(column(*number->key), QLatin1String(sqlOperator(number->comparison)));
-            m_values.emplace_back(number->number);
-        } else {
-            condition = flagCondition(std::get<FlagTerm>(term.what).key->name);
-        }
+        QString condition = n.kind == SearchNode::Kind::Term ? term(n.term) : group(n);
         // An item without the value (an item file has no hero) is never
         // one that has it, so excluding keeps it.
-        m_conditions << (term.excluded ? QStringLiteral("NOT coalesce(%1, 0)").arg(condition) : condition);
+        return n.excluded ? QStringLiteral("NOT coalesce(%1, 0)").arg(condition) : condition;
     }
 
-    SqlCondition finish()
-    {
-        // The words go first: the full-text index finds their few items, and
-        // the other conditions only look at those.
-        QStringList all;
-        std::vector<sql::Value> values;
-        const QString text = QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?").arg(QLatin1String(m_source.textTable));
-        if (!m_words.isEmpty()) {
-            all << QStringLiteral("t.id IN (%1)").arg(text);
-            values.emplace_back(m_words.join(QLatin1Char(' ')));
-        }
-        if (!m_excludedWords.isEmpty()) {
-            all << QStringLiteral("t.id NOT IN (%1)").arg(text);
-            values.emplace_back(m_excludedWords.join(QStringLiteral(" OR ")));
-        }
-        all += m_conditions;
-        values.insert(values.end(), m_values.begin(), m_values.end());
-        return {all.isEmpty() ? QStringLiteral("1") : all.join(QStringLiteral(" AND ")), values};
-    }
+    std::vector<sql::Value> values() { return std::move(m_values); }
 
 private:
-    static QString flagCondition(std::string_view flag)
+    // The words of a group go to the full-text index in one query: in an
+    // "and" group first, so that the other conditions only look at the few
+    // items it finds.
+    QString group(const SearchNode& n)
+    {
+        const bool any = n.kind == SearchNode::Kind::Any;
+        QStringList words, excluded, parts;
+        for (const SearchNode& child : n.children) {
+            if (const WordTerm* w = plainWord(child))
+                words << fullText(*w);
+            else if (const WordTerm* w = excludedWord(child); w && !any)
+                excluded << fullText(*w);
+        }
+        if (!words.isEmpty())
+            parts << textMatch(false, words.join(any ? QStringLiteral(" OR ") : QStringLiteral(" ")));
+        if (!excluded.isEmpty())
+            parts << textMatch(true, excluded.join(QStringLiteral(" OR ")));
+        for (const SearchNode& child : n.children)
+            if (!plainWord(child) && (any || !excludedWord(child)))
+                parts << node(child);
+        if (parts.isEmpty())
+            return QStringLiteral("1");
+        if (parts.size() == 1)
+            return parts.front();
+        return u'(' + parts.join(any ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + u')';
+    }
+
+    QString textMatch(bool excluded, const QString& match)
+    {
+        m_values.emplace_back(match);
+        return QStringLiteral("t.id %1 (SELECT rowid FROM \"%2\" WHERE \"%2\" MATCH ?)")
+            .arg(excluded ? QStringLiteral("NOT IN") : QStringLiteral("IN"), QLatin1String(m_source.textTable));
+    }
+
+    QString term(const SearchTerm& term)
+    {
+        if (const auto* word = std::get_if<WordTerm>(&term.what))
+            return textMatch(false, fullText(*word));
+        if (const auto* text = std::get_if<TextTerm>(&term.what)) {
+            if (text->key->name == "game") {
+                m_values.emplace_back(qint64(text->text.compare(QLatin1String("hellfire"), Qt::CaseInsensitive) == 0));
+                return column(*text->key) + QStringLiteral(" = ?");
+            }
+            m_values.emplace_back(likePattern(text->text));
+            return column(*text->key) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        }
+        if (const auto* number = std::get_if<NumberTerm>(&term.what)) {
+            m_values.emplace_back(number->number);
+            return QStringLiteral("%1 %2 ?").arg(column(*number->key), QLatin1String(sqlOperator(number->comparison)));
+        }
+        return flagCondition(std::get<FlagTerm>(term.what).key->name);
+    }
+
+    QString flagCondition(std::string_view flag) const
     {
         if (flag == "normal")
             return QStringLiteral("t.quality = 0");
@@ -99,11 +131,16 @@ private:
             return QStringLiteral("t.identified = 1");
         if (flag == "genuine")
             return QStringLiteral("t.genuine = 1");
+        if (flag == "dupe")
+            return QStringLiteral("(t.hellfire, %1) IN (SELECT hellfire, %2 FROM (%3) GROUP BY 1, 2, 3 HAVING count(*) > 1)")
+                .arg(sameItemKey(QStringLiteral("t.record")), sameItemKey(QStringLiteral("record")), QLatin1String(m_source.everyItem));
+        if (flag == "copy")
+            return QStringLiteral("(t.hellfire, t.record) IN (SELECT hellfire, record FROM (%1) GROUP BY 1, 2 HAVING count(*) > 1)")
+                .arg(QLatin1String(m_source.everyItem));
         return QStringLiteral("t.genuine = 0"); // edited
     }
 
     const ItemSource& m_source;
-    QStringList m_words, m_excludedWords, m_conditions;
     std::vector<sql::Value> m_values;
 };
 
@@ -116,12 +153,21 @@ QString fullTextPhrase(const QString& words)
     return u'"' + quoted + u'"';
 }
 
+QString fullTextPrefix(const QString& word)
+{
+    return fullTextPhrase(word) + u'*';
+}
+
+QString sameItemKey(const QString& recordColumn)
+{
+    return QStringLiteral("substr(%1, 1, 6), substr(%1, 361, 4)").arg(recordColumn);
+}
+
 SqlCondition searchCondition(const SearchQuery& query, const ItemSource& source)
 {
     Builder builder(source);
-    for (const SearchTerm& term : query.terms)
-        builder.add(term);
-    return builder.finish();
+    QString where = builder.node(query.root);
+    return {where, builder.values()};
 }
 
 } // namespace vandrel::vault

@@ -27,7 +27,6 @@ namespace vandrel::vault {
 namespace {
 
 constexpr int BusyMilliseconds = 30000;
-constexpr ItemSource VaultItems{"items", "items_text"};
 
 QString systemError(int error)
 {
@@ -417,7 +416,7 @@ std::variant<std::vector<StoredItem>, QString> Vault::search(const SearchQuery& 
     std::vector<StoredItem> items;
     if (!m_db)
         return items;
-    const SqlCondition condition = searchCondition(query, VaultItems);
+    const SqlCondition condition = searchCondition(query, VaultItemSource);
     const QString statement = QStringLiteral("SELECT %1 FROM items AS t LEFT JOIN moves AS m ON m.item = t.id WHERE %2 ORDER BY t.id")
                                   .arg(ItemColumns, condition.where);
     auto prepared = m_db->prepare(statement);

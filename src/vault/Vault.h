@@ -35,6 +35,13 @@ struct PendingMove {
     QString started;   // ISO 8601
 };
 
+// A search the player keeps under a name, to use as @name.
+struct KeptSearch {
+    QString name;
+    QString query;
+    QString kept; // ISO 8601, UTC
+};
+
 struct StoredItem {
     qint64 id = 0;
     ItemOrigin origin;
@@ -92,6 +99,17 @@ public:
     std::optional<QString> markPut(qint64 id, const QString& save, const QByteArray& record);
     // The move is over: the item is only here.
     std::optional<QString> clearMove(qint64 id);
+
+    // The searches kept in this vault's file, by name; a search read with
+    // them, so that @name stands for the search kept under that name.
+    std::variant<std::vector<KeptSearch>, QString> keptSearches() const;
+    std::variant<SearchQuery, QString> parse(const QString& text) const;
+    std::variant<SearchQuery, QString> parse(const QStringList& words) const { return parse(words.join(QLatin1Char(' '))); }
+    // Keeps a search under a name, replacing one of that name (true when
+    // it did); refused when the search is malformed or would use itself.
+    std::variant<bool, QString> keepSearch(const QString& name, const QString& query);
+    // False when no search is kept under that name.
+    std::variant<bool, QString> forgetSearch(const QString& name);
 
 private:
     Vault() = default;

@@ -120,6 +120,8 @@ private slots:
         QCOMPARE(objects[2]["found"].toBool(), false);
         // Hellfire's are another list: none of these count there.
         QVERIFY(lines(library("grail", {"--game", "hellfire"}).out).last().startsWith("0 of "));
+        // Names of games are words, in any case, as in a search.
+        QCOMPARE(library("grail", {"--game", "Diablo"}).out, r.out);
     }
 
     void mistakes_data()

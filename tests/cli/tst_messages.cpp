@@ -141,7 +141,7 @@ private slots:
             << QStringList{"vault", "list", "--vault", "%D/none.sqlite", "sword", "colour:blue"} << 2
             << "vandrel-item: unknown key colour in colour:blue; the keys are base prefix suffix unique hero file game (key:text); "
                "str mag dex vit tohit dam ac fire lightning magic life mana mindam maxdam reqstr reqmag reqdex dur maxdur charges "
-               "value level (key OP number, OP one of = != < <= > >=); normal magic unique identified genuine edited (flags)\n"
+               "value level (key OP number, OP one of = != < <= > >=); normal magic unique identified genuine edited dupe copy (flags)\n"
             << "";
         QTest::newRow("no such vault item") << QStringList{"vault", "extract", "--vault", "%D/none.sqlite", "3", "-o", "%D/x.itm"} << 2
                                             << "vandrel-item: the vault holds no vault:3\n" << "";

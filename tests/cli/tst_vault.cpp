@@ -206,6 +206,42 @@ private slots:
         QCOMPARE(vault("list", {"sword", "life>12"}).out, QByteArray());
     }
 
+    // A search kept under a name stands for itself in vault list, and in
+    // another kept search; it is kept in the vault's file, so another
+    // program sees it.
+    void keptSearches()
+    {
+        m_vault = file("kept.sqlite");
+        added(file("King's Long Sword of the Fox.hif"));
+        added(file("Short Sword.itm"));
+        added(file("single_0.sv:body/head"));
+        auto search = [&](const QStringList& args) { return runCli(QStringList{"search"} + args); };
+        const CliResult kept = search({"save", "--vault", m_vault, "blades", "swo", "|", "axe"});
+        QVERIFY2(kept.status == 0, kept.err.constData());
+        QCOMPARE(kept.out, QByteArray("kept @blades: swo | axe\n"));
+        QCOMPARE(search({"save", "--vault", m_vault, "plain-blades", "@Blades", "-magic"}).status, 0);
+        QCOMPARE(vault("list", {"@plain-blades"}).out.count('\n'), 1);
+        QCOMPARE(vault("list", {"@blades", "OR", "helm"}).out.count('\n'), 3);
+        QCOMPARE(search({"list", "--vault", m_vault}).out, QByteArray("@blades  swo | axe\n@plain-blades  @Blades -magic\n"));
+
+        // A loop is refused when kept, not found at each use.
+        const CliResult loop = search({"save", "--vault", m_vault, "blades", "sword", "@plain-blades"});
+        QCOMPARE(loop.status, 2);
+        QCOMPARE(loop.err, QByteArray("vandrel-item: @Blades uses itself: @blades → @plain-blades → @Blades\n"));
+        QCOMPARE(search({"save", "--vault", m_vault, "bad", "(sword"}).err, QByteArray("vandrel-item: missing ) after \"sword\"\n"));
+        QCOMPARE(search({"save", "--vault", m_vault, "2nd", "sword"}).status, 2);
+        QCOMPARE(search({"save", "--vault", m_vault, "blades", "sword"}).out, QByteArray("replaced @blades: sword\n"));
+
+        QCOMPARE(search({"remove", "--vault", m_vault, "BLADES"}).out, QByteArray("removed @BLADES\n"));
+        const CliResult gone = vault("list", {"@plain-blades"});
+        QCOMPARE(gone.status, 2);
+        QCOMPARE(gone.err, QByteArray("vandrel-item: @plain-blades: no search is kept under the name Blades\n"));
+        QCOMPARE(search({"remove", "--vault", m_vault, "blades"}).status, 2);
+        const QList<QJsonObject> listed = jsonLines(search({"list", "--vault", m_vault, "--json"}).out);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0]["name"].toString(), "plain-blades");
+    }
+
     void searchMistakes_data()
     {
         QTest::addColumn<QStringList>("query");

@@ -236,7 +236,7 @@ private slots:
         library.scan({{b, FolderKind::Given, true}});
         QCOMPARE(wheres(everything(library, "potion")), (QStringList{"single_5.sv:inventory/0", "single_5.sv:belt/0"}));
         QCOMPARE(wheres(everything(library, "unique")), QStringList{"vault:1"});
-        QCOMPARE(everything(library, "hero:');DROP_TABLE_library_items;%").size(), std::size_t(0));
+        QCOMPARE(everything(library, "hero:\"');DROP_TABLE_library_items;%\"").size(), std::size_t(0));
         QCOMPARE(everything(library).size(), std::size_t(7));
 
         // As the player types: each text filters the items read once; a

@@ -1,11 +1,13 @@
 // The search language, as a table of searches over a small vault: every key,
-// every comparison, phrases, exclusions and the mistakes it refuses.
+// every comparison, phrases, exclusions, either-or and groups, kept searches,
+// and the mistakes it refuses with where they are.
 
 #include "support/RecordBuilder.h"
 #include "vault/SearchSql.h"
 #include "vault/Vault.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +88,23 @@ QByteArray numberedRecord()
         .record();
 }
 
+// A staff whose spell ends its name; it has no suffix of the tables.
+QByteArray staffRecord()
+{
+    return RecordBuilder()
+        .int32(8, 10) // a staff
+        .int32(56, 1)
+        .text(61, "Short Staff of Charged Bolt")
+        .text(125, "Short Staff of Charged Bolt")
+        .int32(220, 23) // a staff's spell
+        .int32(224, 30) // Charged Bolt
+        .int32(228, 40)
+        .int32(232, 40)
+        .bytes(332, {0xFF, 0xFF})
+        .int32(360, 5)
+        .record();
+}
+
 QByteArray zeroRecord()
 {
     return RecordBuilder().text(61, "Zero").bytes(332, {0xFF, 0xFF}).record();
@@ -133,7 +152,8 @@ const QString Short = QStringLiteral("Short Sword");
 const QString Cleaver = QStringLiteral("The Butcher's Cleaver");
 const QString Plate = QStringLiteral("Numbered Plate");
 const QString Zero = QStringLiteral("Zero");
-const QStringList All{Ring, Kings, Potion, Short, Cleaver, Plate, Zero};
+const QString Staff = QStringLiteral("Short Staff of Charged Bolt");
+const QStringList All{Ring, Kings, Potion, Short, Cleaver, Plate, Zero, Staff};
 
 QStringList allBut(const QStringList& these)
 {
@@ -165,6 +185,7 @@ private slots:
             built(cleaverRecord(), "/saves/single_1.sv", "Blanca", "body/left-hand"),
             built(numberedRecord(), "/items/numbered.itm"),
             built(zeroRecord(), "/items/numbered-zero.itm"),
+            built(staffRecord(), "/items/staff.itm"),
         });
         QVERIFY(std::holds_alternative<std::vector<qint64>>(added));
     }
@@ -177,6 +198,11 @@ private slots:
         QTest::newRow("nothing: everything") << "" << All;
         QTest::newRow("a word, any case") << "SWORD" << QStringList{Kings, Short};
         QTest::newRow("part of a word's name") << "king" << QStringList{Kings};
+        QTest::newRow("the start of a word") << "swo" << QStringList{Kings, Short};
+        QTest::newRow("the start of every staff") << "staf" << QStringList{Staff};
+        QTest::newRow("the start of a description's word") << "vital" << QStringList{Ring};
+        QTest::newRow("not the middle of a word") << "word" << QStringList{};
+        QTest::newRow("a phrase is whole words") << "\"long swo\"" << QStringList{};
         QTest::newRow("every word") << "sword fox" << QStringList{Kings};
         QTest::newRow("a phrase") << "\"long sword\"" << QStringList{Kings};
         QTest::newRow("the phrase's order") << "\"sword long\"" << QStringList{};
@@ -186,7 +212,8 @@ private slots:
         QTest::newRow("excluded word") << "sword -king's" << QStringList{Short};
         QTest::newRow("excluded phrase") << "-\"long sword\" -potion" << allBut({Kings, Potion});
         QTest::newRow("only exclusions") << "-sword -ring" << allBut({Kings, Short, Ring});
-        QTest::newRow("full-text syntax is text") << "sword OR ring" << QStringList{};
+        QTest::newRow("full-text syntax is text") << "sword AND ring NEAR" << QStringList{};
+        QTest::newRow("a full-text star is text") << "swo*" << QStringList{Kings, Short};
         QTest::newRow("a word's quote doubled") << "king's" << QStringList{Kings};
         QTest::newRow("a control character is a space") << QStringLiteral("fox%1sword").arg(QChar(0)) << QStringList{Kings};
         QTest::newRow("also in a phrase") << QStringLiteral("\"long%1sword\"").arg(QChar(0)) << QStringList{Kings};
@@ -197,6 +224,8 @@ private slots:
         QTest::newRow("wildcards are letters too") << "base:_" << QStringList{};
         QTest::newRow("prefix") << "prefix:jade" << QStringList{Ring};
         QTest::newRow("suffix") << "suffix:\"of the fox\"" << QStringList{Kings};
+        QTest::newRow("part of a suffix") << "suffix:fo" << QStringList{Kings};
+        QTest::newRow("a staff's spell is its suffix") << "suffix:bolt" << QStringList{Staff};
         QTest::newRow("unique") << "unique:butcher" << QStringList{Cleaver};
         QTest::newRow("hero") << "hero:ALD" << QStringList{Ring};
         QTest::newRow("not the hero: items without one too") << "-hero:aldric" << allBut({Ring});
@@ -204,15 +233,33 @@ private slots:
         QTest::newRow("game") << "game:hellfire" << QStringList{Kings};
         QTest::newRow("game, any case") << "game:Diablo" << allBut({Kings});
 
-        QTest::newRow("normal") << "normal" << QStringList{Potion, Short, Plate, Zero};
+        QTest::newRow("normal") << "normal" << QStringList{Potion, Short, Plate, Zero, Staff};
         QTest::newRow("magic") << "magic" << QStringList{Ring, Kings};
         QTest::newRow("unique") << "unique" << QStringList{Cleaver};
         QTest::newRow("not unique") << "-unique" << allBut({Cleaver});
         QTest::newRow("identified") << "-identified" << QStringList{Zero};
         QTest::newRow("genuine") << "genuine" << QStringList{Potion, Short};
-        QTest::newRow("edited") << "edited" << QStringList{Ring, Kings, Plate, Zero};
+        QTest::newRow("edited") << "edited" << QStringList{Ring, Kings, Plate, Zero, Staff};
         QTest::newRow("nothing to compare: neither") << "-genuine -edited" << QStringList{Cleaver};
         QTest::newRow("magic, both meanings") << "magic magic>=25" << QStringList{Ring};
+
+        QTest::newRow("or") << "sword OR ring" << QStringList{Ring, Kings, Short};
+        QTest::newRow("or, any case") << "sword or ring" << QStringList{Ring, Kings, Short};
+        QTest::newRow("a bar") << "sword|ring" << QStringList{Ring, Kings, Short};
+        QTest::newRow("quoted or is a word") << "sword \"or\"" << QStringList{};
+        QTest::newRow("and before or") << "sword fox | ring" << QStringList{Ring, Kings};
+        QTest::newRow("a group") << "sword (fox | ring)" << QStringList{Kings};
+        QTest::newRow("groups in groups") << "((sword) | (ring vim))" << QStringList{Ring, Kings, Short};
+        QTest::newRow("minus before and") << "-sword ring" << QStringList{Ring};
+        QTest::newRow("minus before or") << "-sword | ring" << allBut({Kings, Short});
+        QTest::newRow("an excluded word in an either-or") << "potion | -sword" << allBut({Kings, Short});
+        QTest::newRow("an excluded group") << "-(sword | ring)" << allBut({Kings, Short, Ring});
+        QTest::newRow("an excluded group of both") << "-(sword fox)" << allBut({Kings});
+        QTest::newRow("twice excluded") << "-(-sword)" << QStringList{Kings, Short};
+        QTest::newRow("an excluded group, no hero") << "-(hero:aldric | swo)" << allBut({Ring, Kings, Short});
+        QTest::newRow("keys and numbers either way") << "life=12 | unique | base:potion" << QStringList{Kings, Potion, Cleaver};
+        QTest::newRow("the example") << "(sword | axe) dam>=0 -(game:hellfire)" << QStringList{Short};
+        QTest::newRow("a phrase with a bar inside") << "\"long|sword\"" << QStringList{Kings};
 
         QTest::newRow("life as the game shows it") << "life=12" << QStringList{Kings};
         QTest::newRow("words and numbers") << "sword life>=12 reqdex<=30" << QStringList{Kings};
@@ -254,15 +301,45 @@ private slots:
             << "sword colour:blue"
             << "unknown key colour in colour:blue; the keys are base prefix suffix unique hero file game (key:text); str mag dex vit "
                "tohit dam ac fire lightning magic life mana mindam maxdam reqstr reqmag reqdex dur maxdur charges value level "
-               "(key OP number, OP one of = != < <= > >=); normal magic unique identified genuine edited (flags)";
+               "(key OP number, OP one of = != < <= > >=); normal magic unique identified genuine edited dupe copy (flags)";
         QTest::newRow("unknown key, compared") << "luck>5" << "unknown key luck in luck>5; the keys are base ";
         QTest::newRow("no key") << "=5" << "=5 names no key before =; the keys are base ";
         QTest::newRow("a number key with a text") << "life:20" << "life is compared with a number, as in life>=10, not as life:20";
         QTest::newRow("a text key compared") << "base>=3" << "base takes a text, as in base:word, not base>=3";
         QTest::newRow("a flag with a text") << "genuine:yes" << "genuine is a flag and takes nothing after it, not genuine:yes";
         QTest::newRow("no number") << "life>=" << "malformed condition life>=: life needs a whole number after >=";
-        QTest::newRow("the wrong way round") << "life=>5" << "malformed condition life=>5: life needs a whole number after =";
-        QTest::newRow("doubled") << "life==5" << "malformed condition life==5: life needs a whole number after =";
+        QTest::newRow("the wrong way round")
+            << "maxdam=>6" << "malformed condition maxdam=>6: maxdam needs a whole number after =; did you mean maxdam>=6?";
+        QTest::newRow("doubled") << "maxdam==6" << "malformed condition maxdam==6: maxdam needs a whole number after =; did you mean maxdam=6?";
+        QTest::newRow("another language's not") << "dur<>6" << "malformed condition dur<>6: dur needs a whole number after <; did you mean dur!=6?";
+        QTest::newRow("spaces around a comparison")
+            << "sword reqstr > 10" << "> names no key before >; write a comparison without spaces: reqstr>10";
+        QTest::newRow("a space before a comparison") << "reqstr >10" << ">10 names no key before >; write a comparison without spaces: reqstr>10";
+        QTest::newRow("a space after a comparison")
+            << "REQSTR>= 10" << "malformed condition REQSTR>=: reqstr needs a whole number after >=; write a comparison without spaces: REQSTR>=10";
+        QTest::newRow("spaced, but no comparison either way") << "reqstr > sword" << "> names no key before >; the keys are base ";
+        QTest::newRow("a word of the game's for a key") << "strength>0" << "unknown key strength in strength>0; did you mean str>0?";
+        QTest::newRow("a key misspelt") << "dammage>=5" << "unknown key dammage in dammage>=5; did you mean dam>=5?";
+        QTest::newRow("a text key misspelt") << "sufix:bolt" << "unknown key sufix in sufix:bolt; did you mean suffix:bolt?";
+        QTest::newRow("nothing like a key") << "zzzzzz:1" << "unknown key zzzzzz in zzzzzz:1; the keys are base ";
+
+        QTest::newRow("a group not closed") << "(sword | axe" << "missing ) after \"axe\"";
+        QTest::newRow("a group not closed inside") << "((sword) axe" << "missing ) after \"axe\"";
+        QTest::newRow("a group closed twice") << "(sword))" << ") with no ( before it, after \")\"";
+        QTest::newRow("a group never opened") << "sword )" << ") with no ( before it, after \"sword\"";
+        QTest::newRow("an empty group") << "sword ()" << "nothing inside ( ) after \"sword\"";
+        QTest::newRow("an empty group first") << "( )" << "nothing inside ( ) at the start";
+        QTest::newRow("or first") << "| sword" << "| at the start has nothing before it";
+        QTest::newRow("or last") << "sword or" << "OR after \"sword\" has nothing after it";
+        QTest::newRow("or first in a group") << "sword (OR axe)" << "OR after \"(\" has nothing before it";
+        QTest::newRow("or twice") << "sword | | axe" << "| after \"sword\" has nothing after it";
+        QTest::newRow("a minus before a bar") << "sword -| axe" << "a minus sign with nothing after it";
+        QTest::newRow("a minus before a closing") << "(sword -)" << "a minus sign with nothing after it";
+        QTest::newRow("too deep") << QString(QStringLiteral("(").repeated(17) + "sword" + QStringLiteral(")").repeated(17))
+                                  << "groups nest deeper than 16, after \"(\"";
+        QTest::newRow("too many terms") << QStringLiteral("a ").repeated(257) << "more than 256 terms in one search";
+        QTest::newRow("no such kept search") << "sword @mine" << "no search is kept under the name mine";
+        QTest::newRow("not a kept search's name") << "@1st" << "@1st is not the name of a kept search";
         QTest::newRow("not a whole number") << "dur>1.5" << "malformed condition dur>1.5: dur needs a whole number after >";
         QTest::newRow("hexadecimal") << "value<0x10" << "malformed condition value<0x10: value needs a whole number after <";
         QTest::newRow("out of range") << "value>99999999999" << "malformed condition value>99999999999: the number is out of range";
@@ -285,18 +362,58 @@ private slots:
         QVERIFY2(QString::fromUtf8(why(query)).startsWith(says), why(query).constData());
     }
 
+    // Kept searches stand for a group wherever they are, any case, also
+    // inside one another; a loop or a mistake inside one names it.
+    void keptSearches_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("one") << "@blades" << QStringList{Kings, Short, Cleaver} << "";
+        QTest::newRow("a group of its own") << "@BLADES fox" << QStringList{Kings} << "";
+        QTest::newRow("excluded") << "-@blades -potion" << allBut({Kings, Short, Cleaver, Potion}) << "";
+        QTest::newRow("either") << "ring | @blades" << QStringList{Ring, Kings, Short, Cleaver} << "";
+        QTest::newRow("inside another") << "@diablo-blades" << QStringList{Short, Cleaver} << "";
+        QTest::newRow("a loop") << "sword @loop" << QStringList{} << "@loop uses itself: @loop → @pool → @loop";
+        QTest::newRow("a loop further in") << "@outer" << QStringList{} << "@loop uses itself: @outer → @loop → @pool → @loop";
+        QTest::newRow("a mistake inside") << "@broken" << QStringList{} << "@broken: missing ) after \"sword\"";
+        QTest::newRow("itself") << "@self" << QStringList{} << "@Self uses itself: @self → @Self";
+    }
+    void keptSearches()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, found);
+        QFETCH(QString, says);
+        const QHash<QString, QString> kept{
+            {"blades", "sword | cleaver"}, {"diablo-blades", "@blades game:diablo"}, {"loop", "@pool"}, {"pool", "ring @loop"},
+            {"outer", "@loop"},        {"broken", "(sword"},                     {"self", "@Self"},
+        };
+        const KeptSearches lookup = [&](const QString& name) -> std::optional<QString> {
+            const auto it = kept.constFind(name.toLower());
+            return it == kept.cend() ? std::nullopt : std::optional<QString>(*it);
+        };
+        const auto query = parseSearch(search, lookup);
+        if (!says.isEmpty()) {
+            QCOMPARE(QString::fromUtf8(why(query)), says);
+            return;
+        }
+        QVERIFY2(std::holds_alternative<SearchQuery>(query), why(query).constData());
+        const auto items = m_vault->search(std::get<SearchQuery>(query));
+        QCOMPARE(names(std::get<std::vector<StoredItem>>(items)), found);
+    }
+
     // No text of a search is ever part of the statement: each is a value
     // bound to a parameter.
     void valuesAreBound()
     {
         const QString hostile = QStringLiteral("x'); DROP TABLE items; --");
-        const auto query = parseSearch(QStringLiteral("\"%1\" base:\"%1\" -\"%1\" life>=7").arg(hostile));
+        const auto query = parseSearch(QStringLiteral("\"%1\" base:\"%1\" -\"%1\" life>=7 | (\"%1\" -fox)").arg(hostile));
         QVERIFY(std::holds_alternative<SearchQuery>(query));
-        const SqlCondition c = searchCondition(std::get<SearchQuery>(query), {"items", "items_text"});
+        const SqlCondition c = searchCondition(std::get<SearchQuery>(query), VaultItemSource);
         QVERIFY(!c.where.contains(QLatin1String("DROP")));
         QVERIFY(!c.where.contains(QLatin1String("7")));
         QCOMPARE(c.where.count(u'?'), qsizetype(c.values.size()));
-        QCOMPARE(c.values.size(), 4u);
+        QCOMPARE(c.values.size(), 6u);
         QCOMPARE(std::get<std::vector<StoredItem>>(m_vault->search(std::get<SearchQuery>(query))).size(), 0u);
         QCOMPARE(std::get<std::vector<StoredItem>>(m_vault->search({})).size(), std::size_t(All.size()));
     }
