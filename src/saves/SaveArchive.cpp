@@ -398,9 +398,11 @@ std::variant<QByteArray, QString> SaveArchive::withFiles(std::span<const InnerFi
         std::uint32_t index = 0;
         if (w.found) {
             index = hashes[*w.found].block;
-            const BlockEntry old = blocks[index];
-            blocks[index] = {};
-            space.release(old.offset, old.storedSize);
+            // The entry keeps naming the old place until the new one is
+            // known: emptied, it would be the first unused entry, and the
+            // record of the stretch it leaves would go into it and then be
+            // overwritten, the stretch lost to every later write.
+            space.release(blocks[index].offset, blocks[index].storedSize);
         } else {
             const auto unused = space.firstUnused();
             if (!unused || !w.firstOpen)

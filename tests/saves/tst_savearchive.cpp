@@ -64,6 +64,16 @@ std::map<std::string, QByteArray> readWithStormLib(const QByteArray& archive, co
     return found;
 }
 
+// The bytes of the data area that no entry lists, neither as a file nor as
+// free space: lost to every later write.
+qint64 unlistedBytes(const SaveArchive& a)
+{
+    qint64 listed = 0;
+    for (const BlockEntry& b : a.blocks())
+        listed += b.storedSize;
+    return a.bytes().size() - layout::DataStart - listed;
+}
+
 // Two names whose walks start at the same slot.
 std::pair<std::string, std::string> collidingNames()
 {
@@ -189,8 +199,10 @@ private slots:
     {
         SaveArchive a = readOrFail(gameLayoutArchive({{"game", pattern(9000, 'g')}, {"hero", pattern(1288, 'h')}}));
         const qsizetype start = a.bytes().size();
-        for (int round = 0; round < 6; ++round)
+        for (int round = 0; round < 6; ++round) {
             a = readOrFail(rewritten(a, {{"game", pattern(9000 + (round % 2) * 40, char('a' + round))}}));
+            QCOMPARE(unlistedBytes(a), 0);
+        }
         QVERIFY2(a.bytes().size() <= start + 2 * 9100, qPrintable(QString::number(a.bytes().size())));
         QCOMPARE(std::get<QByteArray>(a.readRaw("game")), pattern(9040, 'f'));
     }
