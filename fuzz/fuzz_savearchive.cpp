@@ -101,7 +101,7 @@ void exercise(const QByteArray& bytes, const std::uint8_t* data, std::size_t siz
             continue;
         FUZZ_CHECK(*block < layout::TableEntries && archive.blocks()[*block].isFile());
         FUZZ_CHECK(archive.storedBytes(*block).size() == qsizetype(archive.blocks()[*block].storedSize));
-        const auto content = archive.readRaw(name);
+        const auto content = archive.readFile(name);
         if (const QByteArray* c = std::get_if<QByteArray>(&content))
             FUZZ_CHECK(c->size() == qsizetype(archive.blocks()[*block].realSize));
     }

@@ -2,6 +2,7 @@
 
 #include "bytes/ByteView.h"
 #include "saves/ArchiveCrypt.h"
+#include "saves/Implode.h"
 
 #include <algorithm>
 #include <bit>
@@ -120,19 +121,26 @@ std::optional<std::vector<std::uint32_t>> sectorTable(ByteView file, const Block
     return table;
 }
 
-QByteArray rawSectors(QByteArrayView content)
+// A file as the games store it: its sector table, then each sector packed,
+// or raw where packing does not make it shorter (the games read a sector
+// shorter than its real length as packed, any other as raw).
+QByteArray storedSectors(QByteArrayView content)
 {
     const std::uint32_t size = static_cast<std::uint32_t>(content.size());
     const std::uint32_t sectors = sectorCount(size);
     const std::uint32_t tableSize = 4 * (sectors + 1);
     QByteArray out(tableSize, '\0');
-    std::uint32_t at = tableSize;
-    putU32(out, 0, at);
+    putU32(out, 0, tableSize);
     for (std::uint32_t i = 0; i < sectors; ++i) {
-        at += std::min(layout::SectorSize, size - i * layout::SectorSize);
-        putU32(out, 4 * (i + 1), at);
+        const QByteArrayView sector = content.sliced(qsizetype(i) * layout::SectorSize,
+                                                     std::min(layout::SectorSize, size - i * layout::SectorSize));
+        const QByteArray packed = implode(sector);
+        if (packed.size() < sector.size())
+            out.append(packed);
+        else
+            out.append(sector);
+        putU32(out, 4 * (i + 1), std::uint32_t(out.size()));
     }
-    out.append(content);
     return out;
 }
 
@@ -332,7 +340,7 @@ QByteArray SaveArchive::create(std::span<const InnerFile> files)
     std::vector<HashEntry> hashes(layout::TableEntries);
     QByteArray data;
     for (std::uint32_t i = 0; i < files.size() && i < layout::TableEntries; ++i) {
-        const QByteArray stored = rawSectors(files[i].content);
+        const QByteArray stored = storedSectors(files[i].content);
         blocks[i] = {std::uint32_t(layout::DataStart + data.size()), std::uint32_t(stored.size()),
                      std::uint32_t(files[i].content.size()), layout::FileFlags};
         const Walk w = walk(hashes, files[i].name);
@@ -356,21 +364,27 @@ QByteArrayView SaveArchive::storedBytes(std::uint32_t block) const
     return QByteArrayView(m_bytes).sliced(b.offset, b.storedSize);
 }
 
-std::variant<QByteArray, QString> SaveArchive::readRaw(std::string_view name) const
+std::variant<QByteArray, QString> SaveArchive::readFile(std::string_view name) const
 {
+    const QLatin1String shown(name.data(), qsizetype(name.size()));
     const auto block = blockOf(name);
     if (!block)
-        return QStringLiteral("the save holds no %1 file").arg(QLatin1String(name.data(), qsizetype(name.size())));
+        return QStringLiteral("the save holds no %1 file").arg(shown);
     const BlockEntry& b = m_blocks[*block];
-    const ByteView file = viewOf(m_bytes);
-    const auto table = sectorTable(file, b); // checked when read
+    const auto table = sectorTable(viewOf(m_bytes), b); // checked when read
     QByteArray content;
     content.reserve(b.realSize);
     for (std::size_t i = 0; i + 1 < table->size(); ++i) {
-        const std::uint32_t length = (*table)[i + 1] - (*table)[i];
-        if (length != std::min<std::uint64_t>(layout::SectorSize, b.realSize - content.size()))
-            return QStringLiteral("the %1 file is packed, not stored raw").arg(QLatin1String(name.data(), qsizetype(name.size())));
-        content.append(m_bytes.constData() + b.offset + (*table)[i], length);
+        const QByteArrayView stored(m_bytes.constData() + b.offset + (*table)[i], (*table)[i + 1] - (*table)[i]);
+        const qsizetype real = std::min<qsizetype>(layout::SectorSize, b.realSize - content.size());
+        if (stored.size() == real) {
+            content.append(stored);
+            continue;
+        }
+        const auto unpacked = explode(stored, real);
+        if (!unpacked)
+            return QStringLiteral("the %1 file's sector %2 does not unpack").arg(shown).arg(i);
+        content.append(*unpacked);
     }
     return content;
 }
@@ -382,7 +396,7 @@ std::variant<QByteArray, QString> SaveArchive::withFiles(std::span<const InnerFi
     std::vector<QByteArray> stored;
     qsizetype growth = 0;
     for (const InnerFile& f : files) {
-        stored.push_back(rawSectors(f.content));
+        stored.push_back(storedSectors(f.content));
         growth += stored.back().size();
     }
     // One copy of the save with room for every new file, not one per file.
@@ -442,7 +456,7 @@ std::optional<QString> checkRewrite(const SaveArchive& before, const SaveArchive
     for (const InnerFile& f : files) {
         if (const auto block = before.blockOf(f.name))
             touched[*block] = true;
-        const auto content = written.readRaw(f.name);
+        const auto content = written.readFile(f.name);
         if (!std::holds_alternative<QByteArray>(content) || std::get<QByteArray>(content) != f.content)
             return QStringLiteral("the written save's %1 file does not read back as written")
                 .arg(QLatin1String(f.name.data(), qsizetype(f.name.size())));

@@ -92,12 +92,11 @@ public:
     // The bytes a file occupies as stored (its sector table and sectors).
     QByteArrayView storedBytes(std::uint32_t block) const;
 
-    // A file's content when every sector is stored raw, as this writer
-    // stores them; files the games imploded are read by the archive reader.
-    std::variant<QByteArray, QString> readRaw(std::string_view name) const;
+    // A file's content, its packed sectors unpacked.
+    std::variant<QByteArray, QString> readFile(std::string_view name) const;
 
     // The archive with each file replaced, or added when the archive has no
-    // file of that name.  A new file goes into the first free stretch it
+    // file of that name, its sectors packed as the games pack them.  A new file goes into the first free stretch it
     // fits, else after the end; the stretch it leaves becomes free space (or
     // shortens the file when it is at the end).
     std::variant<QByteArray, QString> withFiles(std::span<const InnerFile> files) const;

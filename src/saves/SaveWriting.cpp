@@ -130,7 +130,7 @@ ChangeResult EditableSave::commit(const Copies& changed, const QString& slot, co
         }
         std::optional<QByteArray> itemsFile;
         for (const InnerFile& f : files) {
-            const auto stored = written.readRaw(f.name);
+            const auto stored = written.readFile(f.name);
             const QByteArray* content = std::get_if<QByteArray>(&stored);
             auto decoded = content ? decodeInnerFile(*content, m_password) : std::variant<QByteArray, DecodeFailure>();
             if (!content || !std::holds_alternative<QByteArray>(decoded))

@@ -204,7 +204,7 @@ private slots:
             QCOMPARE(unlistedBytes(a), 0);
         }
         QVERIFY2(a.bytes().size() <= start + 2 * 9100, qPrintable(QString::number(a.bytes().size())));
-        QCOMPARE(std::get<QByteArray>(a.readRaw("game")), pattern(9040, 'f'));
+        QCOMPARE(std::get<QByteArray>(a.readFile("game")), pattern(9040, 'f'));
     }
 
     // A deleted entry on a walk does not end it: a name behind it is still
@@ -232,7 +232,7 @@ private slots:
         const QByteArray after = rewritten(before, change);
         const SaveArchive written = readOrFail(after);
         QCOMPARE(written.hashes()[slot].block, *written.blockOf(third));
-        QCOMPARE(std::get<QByteArray>(written.readRaw(second)), pattern(300, 'S'));
+        QCOMPARE(std::get<QByteArray>(written.readFile(second)), pattern(300, 'S'));
         const auto read = readWithStormLib(after, {first, second, third});
         QCOMPARE(read.count(first), size_t(0));
         QCOMPARE(read.at(second), pattern(300, 'S'));
@@ -245,7 +245,32 @@ private slots:
         const QByteArray archive = SaveArchive::create(files);
         const auto read = readWithStormLib(archive, {"spstashitems"});
         QCOMPARE(read.at("spstashitems"), files[0].content);
-        QCOMPARE(std::get<QByteArray>(readOrFail(archive).readRaw("empty")), QByteArray());
+        QCOMPARE(std::get<QByteArray>(readOrFail(archive).readFile("empty")), QByteArray());
+    }
+
+    // Each sector is packed where that shortens it and raw where it does
+    // not, and the sector table says which by its lengths alone, as the
+    // games read it.
+    void sectorsPackedOrRaw()
+    {
+        QByteArray noise(4096, '\0');
+        quint32 x = 12345;
+        for (char& c : noise)
+            c = char((x = x * 1103515245 + 12345) >> 24);
+        const QByteArray content = QByteArray(4096, 'a') + noise + QByteArray(100, 'z');
+        const QByteArray archive = SaveArchive::create(std::vector<InnerFile>{{"game", content}});
+        const SaveArchive a = readOrFail(archive);
+        const BlockEntry& b = a.blocks()[*a.blockOf("game")];
+        QCOMPARE(b.flags, 0x80000100u);
+        QCOMPARE(b.realSize, quint32(content.size()));
+        auto sector = [&](int i) { return wordAt(archive, b.offset + 4 * (i + 1)) - wordAt(archive, b.offset + 4 * i); };
+        QCOMPARE(wordAt(archive, b.offset), 16u);
+        QVERIFY(sector(0) < 100);
+        QCOMPARE(sector(1), 4096u);
+        QVERIFY(sector(2) < 100);
+        QCOMPARE(wordAt(archive, b.offset + 12), b.storedSize);
+        QCOMPARE(std::get<QByteArray>(a.readFile("game")), content);
+        QCOMPARE(readWithStormLib(archive, {"game"}).at("game"), content);
     }
 
     void refusals_data()
@@ -311,6 +336,13 @@ private slots:
         QVERIFY(checkRewrite(before, otherBytes, change)->contains("did not touch"));
         const std::vector<InnerFile> claimed{{"hero", pattern(1288, 'X')}};
         QVERIFY(checkRewrite(before, after, claimed)->contains("does not read back"));
+        // A packed sector of the file written, damaged after its sector table.
+        const SaveArchive written = readOrFail(after);
+        const BlockEntry& hero = written.blocks()[*written.blockOf("hero")];
+        QVERIFY(hero.storedSize < 1288);
+        QByteArray packedDamage = after;
+        packedDamage[qsizetype(hero.offset) + 8 + 20] ^= 0x10;
+        QVERIFY(checkRewrite(before, packedDamage, change)->contains("does not read back"));
     }
 };
 

@@ -932,6 +932,37 @@ private slots:
         QCOMPARE(listed.items[1].cells, std::optional(CellRect{5, 6, 2, 3}));
     }
 
+    // A put writes the files it changes packed as the games pack them: each
+    // as StormLib reads it, and no larger than the games' own packer makes
+    // the same bytes; so the save keeps the size the game would give it.
+    void aPutPacksAsTheGamesDo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = openedSave(path);
+        const ChangeResult r = save.put(itemOf(base::Potion, m_save.size(), 4242), place("belt"), false, NoGame);
+        QVERIFY2(r.done(), qPrintable(r.message));
+
+        const QByteArray written = readFile(path);
+        const SaveArchive archive = std::get<SaveArchive>(SaveArchive::read(written));
+        auto files = openInnerFiles(path);
+        const InnerFiles& stormLib = *std::get<std::unique_ptr<InnerFiles>>(files);
+        qint64 gamesTotal = 0;
+        for (const char* name : {"game", "hero", "heroitems"}) {
+            const QByteArray content = std::get<QByteArray>(archive.readFile(name));
+            QCOMPARE(std::get<QByteArray>(stormLib.read(name)), content);
+            const SaveArchive games = std::get<SaveArchive>(SaveArchive::read(gameLayoutArchive({{name, content}})));
+            const quint32 ours = archive.blocks()[*archive.blockOf(name)].storedSize;
+            const quint32 theirs = games.blocks()[0].storedSize;
+            QVERIFY2(ours <= theirs + theirs / 50 && theirs < quint32(content.size()),
+                     qPrintable(QStringLiteral("%1: %2 bytes, the games' packer makes %3").arg(name).arg(ours).arg(theirs)));
+            gamesTotal += theirs;
+        }
+        // At worst each file the put changes moves to the end of the save.
+        QVERIFY(written.size() <= m_save.archive().size() + gamesTotal + gamesTotal / 50);
+    }
+
     void changedOnDisk()
     {
         QTemporaryDir dir;
