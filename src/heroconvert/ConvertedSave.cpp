@@ -181,7 +181,7 @@ std::optional<QString> writeConverted(const QString& path, const SourceHero& sou
         if (const QString* why = std::get_if<QString>(&archive))
             return QStringLiteral("the written save does not read back: ") + *why;
         for (const Named& n : named) {
-            const auto stored = std::get<saves::SaveArchive>(archive).readRaw(n.name);
+            const auto stored = std::get<saves::SaveArchive>(archive).readFile(n.name);
             const QByteArray* content = std::get_if<QByteArray>(&stored);
             const auto decoded = content ? saves::decodeInnerFile(*content, password) : std::variant<QByteArray, saves::DecodeFailure>();
             const QByteArray* got = std::get_if<QByteArray>(&decoded);

@@ -214,10 +214,10 @@ std::optional<Written> readWritten(const QString& path, GameMode mode)
         return std::nullopt;
     const auto& a = std::get<saves::SaveArchive>(archive);
     auto decode = [&](const char* name) -> std::optional<QByteArray> {
-        const auto raw = a.readRaw(name);
-        if (!std::holds_alternative<QByteArray>(raw))
+        const auto stored = a.readFile(name);
+        if (!std::holds_alternative<QByteArray>(stored))
             return std::nullopt;
-        auto plain = saves::decodeInnerFile(std::get<QByteArray>(raw), passwordOf(mode));
+        auto plain = saves::decodeInnerFile(std::get<QByteArray>(stored), passwordOf(mode));
         if (!std::holds_alternative<QByteArray>(plain))
             return std::nullopt;
         return std::get<QByteArray>(plain);
