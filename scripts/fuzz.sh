@@ -14,7 +14,7 @@ FUZZ_BUILD="${VANDREL_FUZZ_BUILD:-$VANDREL_ROOT/build-fuzz}"
 seconds="${1:-60}"
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(itemfile referencedata reslib numbers saves savearchive implode cel regenerate vaultquery itemcode)
+[ ${#targets[@]} -gt 0 ] || targets=(itemfile referencedata reslib numbers saves savearchive implode cel regenerate vaultquery itemcode heroconvert)
 
 # Configured every time, so that a folder made before keeps warnings as errors.
 cmake -S "$VANDREL_ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

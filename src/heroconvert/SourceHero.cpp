@@ -85,39 +85,49 @@ std::variant<SourceHero, QString> readSourceHero(const QString& path)
     if (!heroPlain)
         return QStringLiteral("the hero file %1 (the original Hellfire ties its multiplayer heroes to one computer)")
             .arg(saves::describe(saves::DecodeFailure::WrongChecksum));
-    auto heroFile = saves::HeroFile::read(*heroPlain);
+    std::optional<QByteArray> gamePlain, heroItemsPlain;
+    if (!mode.multiplayer) {
+        auto plain = decoded(files, "game", passwordOf(mode));
+        if (const QString* why = std::get_if<QString>(&plain))
+            return *why;
+        gamePlain = std::get<std::optional<QByteArray>>(std::move(plain));
+        if (!gamePlain) {
+            auto items = decoded(files, "heroitems", passwordOf(mode));
+            if (const QString* why = std::get_if<QString>(&items))
+                return *why;
+            heroItemsPlain = std::get<std::optional<QByteArray>>(std::move(items));
+        }
+    }
+    return sourceHeroOf(path, mode, *heroPlain, gamePlain, heroItemsPlain);
+}
+
+std::variant<SourceHero, QString> sourceHeroOf(const QString& path, GameMode mode, const QByteArray& heroPlain,
+                                               const std::optional<QByteArray>& gamePlain,
+                                               const std::optional<QByteArray>& heroItemsPlain)
+{
+    auto heroFile = saves::HeroFile::read(heroPlain);
     if (const QString* why = std::get_if<QString>(&heroFile))
         return *why;
     SourceHero source{path, mode, false, std::get<saves::HeroFile>(std::move(heroFile)), {}};
 
     std::optional<saves::GameFile> game;
-    if (!mode.multiplayer) {
-        auto plain = decoded(files, "game", passwordOf(mode));
-        if (const QString* why = std::get_if<QString>(&plain))
+    if (gamePlain && !mode.multiplayer) {
+        auto parsed = saves::GameFile::read(*gamePlain);
+        if (const QString* why = std::get_if<QString>(&parsed))
             return *why;
-        if (auto& bytes = std::get<std::optional<QByteArray>>(plain)) {
-            auto parsed = saves::GameFile::read(std::move(*bytes));
-            if (const QString* why = std::get_if<QString>(&parsed))
-                return *why;
-            game = std::get<saves::GameFile>(std::move(parsed));
-            if (game->hellfire() != mode.hellfire || game->shareware() != mode.shareware)
-                return QStringLiteral("the game file is of %1, the file name and hero of %2")
-                    .arg(modeName({game->hellfire(), game->shareware(), false}), modeName(mode));
-        }
+        game = std::get<saves::GameFile>(std::move(parsed));
+        if (game->hellfire() != mode.hellfire || game->shareware() != mode.shareware)
+            return QStringLiteral("the game file is of %1, the file name and hero of %2")
+                .arg(modeName({game->hellfire(), game->shareware(), false}), modeName(mode));
     }
     std::optional<saves::HeroItems> heroItems;
-    if (!game && !mode.multiplayer) {
-        auto plain = decoded(files, "heroitems", passwordOf(mode));
-        if (const QString* why = std::get_if<QString>(&plain))
+    if (!game && !mode.multiplayer && heroItemsPlain) {
+        auto parsed = saves::HeroItemsFile::read(*heroItemsPlain);
+        if (const QString* why = std::get_if<QString>(&parsed))
             return *why;
-        if (auto& bytes = std::get<std::optional<QByteArray>>(plain)) {
-            auto parsed = saves::HeroItemsFile::read(std::move(*bytes));
-            if (const QString* why = std::get_if<QString>(&parsed))
-                return *why;
-            if (std::get<saves::HeroItemsFile>(parsed).hellfire() != mode.hellfire)
-                return QStringLiteral("the heroitems file holds the other game's records");
-            heroItems = std::get<saves::HeroItemsFile>(parsed).items();
-        }
+        if (std::get<saves::HeroItemsFile>(parsed).hellfire() != mode.hellfire)
+            return QStringLiteral("the heroitems file holds the other game's records");
+        heroItems = std::get<saves::HeroItemsFile>(parsed).items();
     }
 
     source.savedGame = game.has_value();

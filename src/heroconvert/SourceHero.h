@@ -36,4 +36,10 @@ struct SourceHero {
 
 std::variant<SourceHero, QString> readSourceHero(const QString& path);
 
+// The same from the decoded inner files: the packed hero, and the `game`
+// and `heroitems` files when the save has them.
+std::variant<SourceHero, QString> sourceHeroOf(const QString& path, GameMode mode, const QByteArray& heroPlain,
+                                               const std::optional<QByteArray>& gamePlain,
+                                               const std::optional<QByteArray>& heroItemsPlain);
+
 } // namespace vandrel::heroconvert
