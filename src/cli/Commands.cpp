@@ -48,7 +48,7 @@ const char Usage[] =
     "       vandrel-item vault put [--vault FILE] [--to PLACE] [--force] [--yes] [--json] ID SAVE\n"
     "       vandrel-item vault remove [--vault FILE] ID\n"
     "       vandrel-item library [--folder DIR]... [--vault FILE] [--json] [QUERY...]\n"
-    "       vandrel-item grail [--game diablo|hellfire] [--folder DIR]... [--vault FILE] [--json]\n"
+    "       vandrel-item grail [--game diablo|hellfire] [--found|--missing] [--folder DIR]... [--vault FILE] [--json]\n"
     "       vandrel-item search save|list|remove [--vault FILE] [NAME [QUERY...]]\n"
     "       vandrel-item regenerate [--game G] [--rules R] [--shareware] [--multiplayer] PACKED -o OUT\n"
     "       vandrel-item verify [--game G] [--rules R] [--json] ITEM...\n"

@@ -5,6 +5,7 @@
 #include "cli/Voice.h"
 #include "library/Grail.h"
 #include "library/Library.h"
+#include "library/Twins.h"
 #include "library/LibraryFolders.h"
 
 #include <QJsonArray>
@@ -19,13 +20,15 @@ namespace {
 
 const char LibraryUsage[] =
     "usage: vandrel-item library [--folder DIR]... [--vault FILE] [--json] [QUERY...]\n"
-    "       vandrel-item grail [--game diablo|hellfire] [--folder DIR]... [--vault FILE] [--json]\n"
+    "       vandrel-item grail [--game diablo|hellfire] [--found|--missing] [--folder DIR]... [--vault FILE] [--json]\n"
     "\n"
     "  library  every item of every save and stash in the library's folders, and of\n"
     "           the vault, that matches QUERY (as for vault list), with where it is:\n"
     "           single_0.sv:inventory/3, stash.sv:stash/7, vault:12\n"
     "  grail    every unique item of the game (diablo by default), found (with where)\n"
-    "           or missing, and last how many were found\n"
+    "           or missing, and last how many were found; one the library saw once\n"
+    "           stays found, with where and when it was last seen (--found, --missing:\n"
+    "           only those)\n"
     "  the folders: the port's ($XDG_DATA_HOME/diasurgical/devilution and its Flatpak\n"
     "  folder), the game data folder and those added in the settings ([Library]\n"
     "  Folders), and each --folder DIR; saves are only read, and what was read is kept\n"
@@ -59,6 +62,7 @@ struct Options {
     QString vault;
     QString game = QStringLiteral("diablo");
     bool json = false;
+    library::GrailShown shown = library::GrailShown::All;
     QStringList operands;
 };
 
@@ -93,6 +97,13 @@ std::optional<Options> parse(const QStringList& arguments, bool grail, int& stat
             }
         } else if (a == QLatin1String("--json")) {
             o.json = true;
+        } else if (grail && (a == QLatin1String("--found") || a == QLatin1String("--missing"))) {
+            const auto shown = a == QLatin1String("--found") ? library::GrailShown::Found : library::GrailShown::Missing;
+            if (o.shown != library::GrailShown::All && o.shown != shown) {
+                status = usage(QStringLiteral("--found and --missing leave nothing to list together"));
+                return std::nullopt;
+            }
+            o.shown = shown;
         } else if (a == QLatin1String("--") && !grail) {
             o.operands += arguments.mid(i + 1);
             break;
@@ -111,7 +122,15 @@ std::optional<Options> parse(const QStringList& arguments, bool grail, int& stat
 
 // Every item the query finds, each unreadable save and missing folder given
 // said once on the way; the status says whether anything could not be read.
-std::optional<std::vector<library::LibraryItem>> found(const Options& o, const QStringList& words, int& status)
+// What a search found, and where the twins of each are when it asks for
+// dupe or copy.
+struct Found {
+    std::vector<library::LibraryItem> items;
+    std::optional<std::vector<QStringList>> twins;
+    std::vector<library::SeenUnique> seen; // of the game asked for
+};
+
+std::optional<Found> found(const Options& o, const QStringList& words, int& status, std::optional<bool> seenOfHellfire = {})
 {
     auto opened = library::Library::open(o.vault);
     if (const QString* why = std::get_if<QString>(&opened)) {
@@ -140,13 +159,33 @@ std::optional<std::vector<library::LibraryItem>> found(const Options& o, const Q
     }
     if (report.failure)
         complain(o.vault, QStringLiteral("what was read could not be kept: %1").arg(*report.failure));
-    auto items = library.search(std::get<vault::SearchQuery>(query));
+    const auto kind = library::twinsAskedFor(std::get<vault::SearchQuery>(query));
+    auto items = library.search(std::get<vault::SearchQuery>(query), kind.has_value());
     if (const QString* why = std::get_if<QString>(&items)) {
         complain(o.vault, *why);
         status = ExitFailed;
         return std::nullopt;
     }
-    return std::get<std::vector<library::LibraryItem>>(std::move(items));
+    Found result{std::get<std::vector<library::LibraryItem>>(std::move(items)), std::nullopt, {}};
+    if (seenOfHellfire) {
+        auto seen = library.seenUniques(*seenOfHellfire);
+        if (const QString* why = std::get_if<QString>(&seen)) {
+            complain(o.vault, *why);
+            status = ExitFailed;
+            return std::nullopt;
+        }
+        result.seen = std::get<std::vector<library::SeenUnique>>(std::move(seen));
+    }
+    if (kind) {
+        const auto every = library.search(vault::SearchQuery{}, true);
+        if (const QString* why = std::get_if<QString>(&every)) {
+            complain(o.vault, *why);
+            status = ExitFailed;
+            return std::nullopt;
+        }
+        result.twins = library::twinsOf(result.items, std::get<std::vector<library::LibraryItem>>(every), *kind);
+    }
+    return result;
 }
 
 QString qualityWord(int quality)
@@ -166,11 +205,13 @@ int runLibrary(const QStringList& arguments)
         complain(*why);
         return ExitUsage;
     }
-    const auto items = found(*o, o->operands, status);
-    if (!items)
+    const auto result = found(*o, o->operands, status);
+    if (!result)
         return status;
-    for (const library::LibraryItem& found : *items) {
+    for (std::size_t i = 0; i < result->items.size(); ++i) {
+        const library::LibraryItem& found = result->items[i];
         const vault::StoredItem& item = found.item;
+        const QStringList* twins = result->twins ? &(*result->twins)[i] : nullptr;
         if (o->json) {
             QJsonObject object = vaultItemJson(item);
             if (found.source == library::LibraryItem::Source::Save) {
@@ -179,15 +220,18 @@ int runLibrary(const QStringList& arguments)
                 object.insert(QStringLiteral("added"), QJsonValue());
             }
             object.insert(QStringLiteral("where"), found.where);
+            if (twins)
+                object.insert(QStringLiteral("twins"), QJsonArray::fromStringList(*twins));
             outJson(object);
             continue;
         }
         const QString hero = item.hero.isEmpty() || found.source == library::LibraryItem::Source::Vault
             ? QString()
             : QStringLiteral("  %1").arg(item.hero);
-        out(QStringLiteral("%1  %2  (%3, %4)%5\n")
+        const QString also = twins ? QStringLiteral("  twins: %1").arg(twins->join(QStringLiteral(", "))) : QString();
+        out(QStringLiteral("%1  %2  (%3, %4)%5%6\n")
                 .arg(found.where, item.facts.name, item.origin.hellfire ? QStringLiteral("hellfire") : QStringLiteral("diablo"),
-                     qualityWord(item.facts.quality), hero));
+                     qualityWord(item.facts.quality), hero, also));
     }
     return status;
 }
@@ -199,18 +243,26 @@ int runGrail(const QStringList& arguments)
     if (!o)
         return status;
     // Only the uniques are needed: the search does the sorting out.
-    const auto items = found(*o, {QStringLiteral("unique"), QStringLiteral("game:%1").arg(o->game)}, status);
+    const bool hellfire = o->game == QLatin1String("hellfire");
+    const auto items = found(*o, {QStringLiteral("unique"), QStringLiteral("game:%1").arg(o->game)}, status, hellfire);
     if (!items)
         return status;
-    const auto entries = library::grail(o->game == QLatin1String("hellfire") ? Game::Hellfire : Game::Diablo, *items);
-    for (const library::GrailEntry& entry : entries) {
-        if (o->json)
-            outJson({{"name", entry.name}, {"base", entry.base}, {"found", entry.found()}, {"where", QJsonArray::fromStringList(entry.where)}});
-        else
-            out(QStringLiteral("%1  %2 (%3)%4\n")
-                    .arg(entry.found() ? QStringLiteral("found  ") : QStringLiteral("missing"), entry.name, entry.base,
-                         entry.found() ? QStringLiteral("  ") + entry.where.join(QStringLiteral(", ")) : QString()));
+    const auto all = library::grail(hellfire ? Game::Hellfire : Game::Diablo, items->items, items->seen);
+    for (const library::GrailEntry& entry : library::grailShown(all, o->shown)) {
+        const bool gone = entry.found() && entry.where.isEmpty();
+        if (o->json) {
+            outJson({{"name", entry.name}, {"base", entry.base}, {"found", entry.found()}, {"where", QJsonArray::fromStringList(entry.where)},
+                     {"last_seen", entry.lastSeen.isEmpty() ? QJsonValue() : QJsonValue(entry.lastSeen)},
+                     {"last_where", entry.lastWhere.isEmpty() ? QJsonValue() : QJsonValue(entry.lastWhere)}});
+            continue;
+        }
+        // One that has left every save says where and when it was last.
+        const QString where = gone ? QStringLiteral("  last seen %1, %2").arg(entry.lastWhere, entry.lastSeen)
+            : entry.found()        ? QStringLiteral("  ") + entry.where.join(QStringLiteral(", "))
+                                   : QString();
+        out(QStringLiteral("%1  %2 (%3)%4\n").arg(entry.found() ? QStringLiteral("found  ") : QStringLiteral("missing"), entry.name, entry.base, where));
     }
+    const auto& entries = all;
     if (!o->json)
         out(QStringLiteral("%1 of %2 found\n").arg(library::foundCount(entries)).arg(entries.size()));
     return status;

@@ -18,7 +18,7 @@ QString nameOf(std::string_view name)
 
 } // namespace
 
-std::vector<GrailEntry> grail(Game game, const std::vector<LibraryItem>& items)
+std::vector<GrailEntry> grail(Game game, const std::vector<LibraryItem>& items, const std::vector<SeenUnique>& seen)
 {
     const generate::Tables& tables = generate::tablesFor(generate::Rules(game, generate::Engine::Port));
     std::vector<GrailEntry> entries;
@@ -47,6 +47,18 @@ std::vector<GrailEntry> grail(Game game, const std::vector<LibraryItem>& items)
         if (it != byName.cend())
             entries[*it].where << item.where;
     }
+    for (const SeenUnique& unique : seen)
+        if (const auto it = byName.constFind(unique.name); it != byName.cend()) {
+            entries[*it].lastSeen = unique.lastSeen;
+            entries[*it].lastWhere = unique.lastWhere;
+        }
+    return entries;
+}
+
+std::vector<GrailEntry> grailShown(std::vector<GrailEntry> entries, GrailShown shown)
+{
+    if (shown != GrailShown::All)
+        std::erase_if(entries, [&](const GrailEntry& e) { return e.found() != (shown == GrailShown::Found); });
     return entries;
 }
 

@@ -261,6 +261,8 @@ ScanReport Library::scan(const std::vector<LibraryFolder>& folders, const Progre
     ScanReport report = scanAll(folders, progress);
     if (const auto why = db().execute("PRAGMA synchronous = FULL"); why && !report.failure)
         report.failure = why;
+    if (const auto why = rememberUniques(); why && !report.failure)
+        report.failure = why;
     return report;
 }
 

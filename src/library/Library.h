@@ -28,6 +28,13 @@ struct LibraryItem {
     QString where; // "single_0.sv:inventory/3", "stash.sv:stash/7", "vault:12"
 };
 
+// A unique item the library once listed: when it last did, and where.
+struct SeenUnique {
+    QString name;
+    QString lastSeen; // ISO 8601, UTC
+    QString lastWhere;
+};
+
 // A save that could not be read, and why, in one line.
 struct Unreadable {
     QString path;
@@ -71,6 +78,13 @@ public:
     // The same search, only which items match: a save's item by its id in
     // the cache, a vault's by its id negated.  Fast enough for every keystroke.
     std::variant<std::vector<qint64>, QString> matchingKeys(const vault::SearchQuery& query) const;
+
+    // Remembers every unique item listed now, with where and when, so that
+    // one that leaves every save later (sold, lost) still counts as found.
+    // Each scan does it at its end.
+    std::optional<QString> rememberUniques();
+    // What is remembered of the uniques of one game.
+    std::variant<std::vector<SeenUnique>, QString> seenUniques(bool hellfire) const;
 
     // A number that moves whenever another connection, in this process or
     // another, has changed the vault's file; none when it cannot be read.

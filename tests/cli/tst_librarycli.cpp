@@ -9,6 +9,7 @@
 #include "support/SaveScenes.h"
 #include "support/SinglePlayerSave.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -116,12 +117,36 @@ private slots:
 
         const auto objects = jsonLines(library("grail", {"--json"}).out);
         QCOMPARE(objects.size(), out.size() - 1);
-        QCOMPARE(objects[1], (QJsonObject{{"name", "The Undead Crown"}, {"base", "The Undead Crown"}, {"found", true}, {"where", QJsonArray{"vault:2"}}}));
+        QJsonObject crown = objects[1];
+        QVERIFY(QDateTime::fromString(crown.take("last_seen").toString(), Qt::ISODate).isValid());
+        QCOMPARE(crown, (QJsonObject{{"name", "The Undead Crown"}, {"base", "The Undead Crown"}, {"found", true}, {"where", QJsonArray{"vault:2"}},
+                                     {"last_where", "vault:2"}}));
         QCOMPARE(objects[2]["found"].toBool(), false);
         // Hellfire's are another list: none of these count there.
         QVERIFY(lines(library("grail", {"--game", "hellfire"}).out).last().startsWith("0 of "));
         // Names of games are words, in any case, as in a search.
         QCOMPARE(library("grail", {"--game", "Diablo"}).out, r.out);
+
+        // Only the found, or only the missing; the count is of all.
+        const QStringList found = lines(library("grail", {"--found"}).out);
+        QCOMPARE(found, (QStringList{out[0], out[1], out.last()}));
+        const QStringList missing = lines(library("grail", {"--missing"}).out);
+        QCOMPARE(missing.size(), out.size() - 2);
+        QVERIFY(missing.filter(QRegularExpression("^found")).isEmpty());
+        QCOMPARE(library("grail", {"--found", "--missing"}).status, 2);
+    }
+
+    // dupe and copy say where each item's twins are.
+    void twinsSaidWhere()
+    {
+        const QString twins = m_dir.filePath("twins.sqlite");
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(runCli({"vault", "add", "--vault", twins, m_dir.filePath("cleaver.itm")}).status, 0);
+        const CliResult r = runCli({"library", "--folder", m_saves, "--vault", twins, "copy", "|", "dupe", "unique"});
+        QCOMPARE(lines(r.out), (QStringList{"vault:1  Cleaver  (diablo, unique)  twins: vault:2", "vault:2  Cleaver  (diablo, unique)  twins: vault:1"}));
+        const auto objects = jsonLines(runCli({"library", "--folder", m_saves, "--vault", twins, "--json", "copy", "unique"}).out);
+        QCOMPARE(objects.size(), 2);
+        QCOMPARE(objects[0]["twins"].toArray(), QJsonArray{"vault:2"});
     }
 
     void mistakes_data()

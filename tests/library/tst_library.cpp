@@ -5,9 +5,12 @@
 #include "library/Library.h"
 #include "library/LibraryFolders.h"
 #include "library/LiveFilter.h"
+#include "library/Twins.h"
+#include "support/SaveScenes.h"
 #include "support/RecordBuilder.h"
 #include "support/SinglePlayerSave.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -256,6 +259,99 @@ private slots:
             QCOMPARE(live.shown(), typed.shown);
         }
         QCOMPARE(live.items()[6].where, QStringLiteral("vault:1"));
+    }
+
+    // Twins anywhere the library reads: the same hero's save in two folders
+    // holds the same items twice; the vault holds a played copy of one of
+    // them (the same item to the game, not the same bytes) and a byte-for-
+    // byte copy of a stash's ring.
+    void dupesAndCopiesEverywhere()
+    {
+        const QString a = m_dir.filePath("twins-a"), b = m_dir.filePath("twins-b");
+        QVERIFY(QDir().mkpath(a) && QDir().mkpath(b));
+        QVERIFY(test::SinglePlayerSave().writeTo(a + "/single_0.sv"));
+        QVERIFY(test::SinglePlayerSave().writeTo(b + "/single_3.sv"));
+        test::scene::Stash stash;
+        stash.items.resize(2); // the plate and the bow
+        QVERIFY(stash.writeTo(b + "/stash.sv"));
+        const QString path = m_dir.filePath("twins.sqlite");
+        Library library = opened(path);
+        const std::vector<LibraryFolder> folders{{a, FolderKind::Given, true}, {b, FolderKind::Given, true}};
+        library.scan(folders);
+        const auto saved = everything(library, "");
+        const auto helm = std::find_if(saved.begin(), saved.end(), [](const LibraryItem& i) { return i.where == "single_0.sv:body/head"; });
+        const auto bow = std::find_if(saved.begin(), saved.end(), [](const LibraryItem& i) { return i.where == "stash.sv:stash/1"; });
+        QVERIFY(helm != saved.end() && bow != saved.end());
+        const auto all = library.search(std::get<vault::SearchQuery>(vault::parseSearch(QString())), true);
+        const auto& records = std::get<std::vector<LibraryItem>>(all);
+        auto recordAt = [&](const QString& where) {
+            for (const LibraryItem& i : records)
+                if (i.where == where)
+                    return i.item.record;
+            return QByteArray();
+        };
+        vault::NewItem played, copied;
+        played.record = recordAt("single_0.sv:body/head");
+        played.record[236] = char(played.record[236] - 1); // a point of durability lost
+        copied.record = recordAt("stash.sv:stash/1");
+        played.file = copied.file = "/items/kept.itm";
+        QVERIFY(std::holds_alternative<std::vector<qint64>>(library.vault().add({played, copied})));
+        library.scan(folders);
+
+        const auto dupes = everything(library, "dupe");
+        QCOMPARE(wheres(dupes).size(), 6 + 6 + 1 + 2); // both heroes, the stash's bow, the vault's two
+        QVERIFY(!wheres(dupes).contains("stash.sv:stash/0")); // the plate is alone
+        QCOMPARE(wheres(everything(library, "copy")).size(), 6 + 6 + 1 + 1);
+        QVERIFY(wheres(everything(library, "copy")).contains("vault:2"));
+        QVERIFY(!wheres(everything(library, "copy")).contains("vault:1"));
+        QCOMPARE(wheres(everything(library, "dupe base:helm")), (QStringList{"single_0.sv:body/head", "single_3.sv:body/head", "vault:1"}));
+        QCOMPARE(wheres(everything(library, "-dupe")), QStringList{"stash.sv:stash/0"});
+        // The vault's own search knows only the vault: none of its items has a twin there.
+        QCOMPARE(std::get<std::vector<vault::StoredItem>>(library.vault().search(std::get<vault::SearchQuery>(vault::parseSearch("dupe")))).size(),
+                 std::size_t(0));
+
+        // Each says where its twins are, itself left out.
+        const auto found = library.search(std::get<vault::SearchQuery>(vault::parseSearch("base:helm")), true);
+        const auto& helms = std::get<std::vector<LibraryItem>>(found);
+        QCOMPARE(twinsOf(helms, records, TwinKind::SameItem).front(), (QStringList{"single_3.sv:body/head"}));
+        const auto again = library.search(std::get<vault::SearchQuery>(vault::parseSearch(QString())), true);
+        const auto& every = std::get<std::vector<LibraryItem>>(again);
+        QCOMPARE(twinsOf(helms, every, TwinKind::SameItem).front(), (QStringList{"single_3.sv:body/head", "vault:1"}));
+        QCOMPARE(twinsOf(helms, every, TwinKind::SameBytes).front(), (QStringList{"single_3.sv:body/head"}));
+        QCOMPARE(twinsAskedFor(std::get<vault::SearchQuery>(vault::parseSearch("copy | dupe"))), std::optional(TwinKind::SameItem));
+        QCOMPARE(twinsAskedFor(std::get<vault::SearchQuery>(vault::parseSearch("-(copy)"))), std::optional(TwinKind::SameBytes));
+    }
+
+    // A unique once listed stays found, with where and when it was last
+    // seen, after it has left the library; each game remembers its own.
+    void grailRemembers()
+    {
+        Library library = opened(m_dir.filePath("remember.sqlite"));
+        vault::NewItem cleaver;
+        cleaver.record = uniqueRecord(0, "Cleaver", 6);
+        cleaver.file = "/items/cleaver.itm";
+        QVERIFY(std::holds_alternative<std::vector<qint64>>(library.vault().add({cleaver})));
+        library.scan({});
+        auto entries = [&](Game game) {
+            const auto seen = library.seenUniques(game == Game::Hellfire);
+            return grail(game, everything(library, "unique"), std::get<std::vector<SeenUnique>>(seen));
+        };
+        QCOMPARE(entries(Game::Diablo)[0].where, QStringList{"vault:1"});
+
+        // Sold: nothing the library reads has it any more.
+        QCOMPARE(std::get<bool>(library.vault().remove(1)), true);
+        library.scan({});
+        const auto diablo = entries(Game::Diablo);
+        QVERIFY(diablo[0].where.isEmpty());
+        QVERIFY(diablo[0].found());
+        QCOMPARE(diablo[0].lastWhere, QStringLiteral("vault:1"));
+        QVERIFY(QDateTime::fromString(diablo[0].lastSeen, Qt::ISODate).isValid());
+        QCOMPARE(grailShown(diablo, GrailShown::Found).size(), std::size_t(1));
+        QCOMPARE(grailShown(diablo, GrailShown::Missing).size(), diablo.size() - 1);
+        QCOMPARE(foundCount(entries(Game::Hellfire)), 0);
+        // Another program's library remembers it too: it is in the vault's file.
+        Library other = opened(m_dir.filePath("remember.sqlite"));
+        QCOMPARE(std::get<std::vector<SeenUnique>>(other.seenUniques(false)).size(), std::size_t(1));
     }
 
     // The grail: every unique of the game, found where the player has it,
