@@ -98,7 +98,12 @@ std::optional<QString> makeVault(const QString& path)
         if (const QString* why = std::get_if<QString>(&opened))
             return *why;
         const sql::Connection& db = std::get<sql::Connection>(opened);
-        std::optional<QString> why = db.execute("PRAGMA synchronous = FULL");
+        // No other program sees this file before it is flushed whole and
+        // put in its place: the schema's steps need neither a journal nor a
+        // flush of their own, which would cost a dozen waits for the disk.
+        std::optional<QString> why = db.execute("PRAGMA journal_mode = MEMORY");
+        if (!why)
+            why = db.execute("PRAGMA synchronous = OFF");
         if (!why)
             why = createSchema(db);
         if (!why) {
