@@ -18,6 +18,7 @@
 #include "cli/VaultCommands.h"
 #include "cli/Voice.h"
 #include "files/NativeNames.h"
+#include "vault/Sqlite.h"
 
 #include <QJsonDocument>
 
@@ -403,6 +404,10 @@ int edit(const Options& o, const QString& programDir)
 
 int run(const QStringList& arguments, const QString& programDir)
 {
+    // A command that waits for another program at the vault says so.
+    vault::sql::setWaitingNotice([](const QString& path) {
+        complain(path, QStringLiteral("waiting for another program that is using the vault (up to %1 seconds)").arg(vault::sql::BusySeconds));
+    });
     if (arguments.isEmpty())
         return usage(QString());
     const QString command = arguments.first();

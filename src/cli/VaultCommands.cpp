@@ -267,6 +267,10 @@ int take(vault::Vault& v, Wanted& wanted, TakenSaves& saves, const Options& o)
         complain(wanted.given, QStringLiteral("%1 is in the vault and still in %2: %3").arg(nameOf(moved.id), reference->save, moved.why));
         return ExitFailed;
     }
+    if (moved.vaultFailed) {
+        complain(v.path(), QStringLiteral("%1; %2 is as it was").arg(moved.save.message, reference->save));
+        return ExitFailed;
+    }
     if (!moved.save.done()) {
         complain(reference->save, refusalText(moved.save, o.force));
         return exitOf(moved.save);
@@ -663,6 +667,8 @@ int put(const Options& o, const QString& programDir)
     // A stash file has no other place than the stash.
     const auto place = saves::parsePlace(!o.to.isEmpty() ? o.to : target.isStash() ? QStringLiteral("stash") : QStringLiteral("inventory"));
     const vault::Moved moved = vault::putIntoSave(*v, *item, record.record, target, std::get<saves::Place>(place), safety);
+    if (moved.vaultFailed)
+        return notDone(v->path(), *id, QStringLiteral("%1; %2 is as it was").arg(moved.save.message, savePath), ExitFailed, o.json);
     if (!moved.resumed && !moved.save.done())
         return notDone(savePath, *id, refusalText(moved.save, o.force), exitOf(moved.save), o.json);
 

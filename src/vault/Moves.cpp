@@ -78,6 +78,7 @@ Moved putIntoSave(Vault& vault, const StoredItem& item, const QByteArray& record
     }
     if (const auto why = vault.markPut(item.id, QFileInfo(save.path()).absoluteFilePath(), record)) {
         moved.save = vaultFailed(*why);
+        moved.vaultFailed = true;
         return moved;
     }
     moved.save = save.put(record, place, false, safety);
@@ -111,6 +112,7 @@ Moved takeFromSave(Vault& vault, const NewItem& item, saves::EditableSave& save,
     const auto earlier = vault.takenFrom(item.file, item.record);
     if (const QString* why = std::get_if<QString>(&earlier)) {
         moved.save = vaultFailed(*why);
+        moved.vaultFailed = true;
         return moved;
     }
     if (const auto id = std::get<std::optional<qint64>>(earlier)) {
@@ -120,6 +122,7 @@ Moved takeFromSave(Vault& vault, const NewItem& item, saves::EditableSave& save,
         const auto added = vault.addTaken(item);
         if (const QString* why = std::get_if<QString>(&added)) {
             moved.save = vaultFailed(*why);
+            moved.vaultFailed = true;
             return moved;
         }
         moved.id = std::get<qint64>(added);

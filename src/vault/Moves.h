@@ -24,6 +24,7 @@ struct Moved {
     QString why;              // why not, when in both
     bool resumed = false;     // a move of the item that was cut off before was finished instead
     QString alsoIn;           // another save that still holds the item from a move cut off before
+    bool vaultFailed = false; // the vault, not the save, failed: save.message is the vault's
 };
 
 // Moves a vault item into the save, as `record` (of the save's game): the

@@ -6,11 +6,44 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 namespace vandrel::vault::sql {
+
+namespace {
+
+// SQLite's failures in the words of the vault, never SQLite's own: the
+// user meets the vault, not the library beneath it.
+QString plainWords(int code, int systemError)
+{
+    const QString system = systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : QString();
+    switch (code & 0xFF) {
+    case SQLITE_FULL: return QStringLiteral("the vault's disk is full");
+    case SQLITE_IOERR:
+        if (systemError == ENOSPC || systemError == EDQUOT)
+            return QStringLiteral("the vault's disk is full");
+        return system.isEmpty() ? QStringLiteral("the vault's disk failed to read or write it")
+                                : QStringLiteral("the vault's disk failed to read or write it (%1)").arg(system);
+    case SQLITE_CANTOPEN:
+        return system.isEmpty() ? QStringLiteral("the vault cannot be opened") : QStringLiteral("the vault cannot be opened (%1)").arg(system);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("another program kept the vault busy for %1 seconds").arg(BusySeconds);
+    case SQLITE_READONLY: return QStringLiteral("the vault may only be read here (its file, folder or disk is read-only)");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("the vault may not be written (permission denied)");
+    case SQLITE_NOMEM: return QStringLiteral("out of memory");
+    case SQLITE_CORRUPT: return QStringLiteral("its file is not whole");
+    case SQLITE_NOTADB: return QStringLiteral("its file is not a database");
+    case SQLITE_ERROR: return QStringLiteral("the vault's tables are not as this Vandrel makes them");
+    default: return QStringLiteral("the vault failed (SQLite's code %1)").arg(code);
+    }
+}
+
+} // namespace
 
 Statement::Statement(Statement&& other) noexcept : m_statement(std::exchange(other.m_statement, nullptr)) {}
 
@@ -120,12 +153,19 @@ Connection::~Connection() = default;
 std::variant<Connection, QString> Connection::open(const QString& path, Mode mode)
 {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::ReadWriteCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_READWRITE | (mode == Mode::ReadWriteCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     // The name by its own bytes, as every other file of ours; no URI, so
-    // that a name is only ever a name.
-    const int rc = sqlite3_open_v2(files::nativeName(path).constData(), &db, flags, nullptr);
+    // that a name is only ever a name...
+    QByteArray name = files::nativeName(path);
+    if (mode == Mode::Unchanging) {
+        // ...except for the one option SQLite takes only that way, every
+        // byte of the name but the plainest escaped.
+        name = "file:" + name.toPercentEncoding("/") + "?immutable=1";
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const QString why = db ? plainWords(sqlite3_extended_errcode(db), sqlite3_system_errno(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
         return why;
     }
@@ -135,7 +175,12 @@ std::variant<Connection, QString> Connection::open(const QString& path, Mode mod
 
 QString Connection::error() const
 {
-    return QString::fromUtf8(sqlite3_errmsg(m_db.get()));
+    return plainWords(sqlite3_extended_errcode(m_db.get()), sqlite3_system_errno(m_db.get()));
+}
+
+bool Connection::readOnly() const
+{
+    return sqlite3_db_readonly(m_db.get(), "main") == 1;
 }
 
 bool Connection::lastFailureIsDamage() const
@@ -161,12 +206,9 @@ std::variant<Statement, QString> Connection::prepare(const QString& sql) const
 
 std::optional<QString> Connection::execute(const char* sql) const
 {
-    char* message = nullptr;
-    if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, &message) == SQLITE_OK)
+    if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK)
         return std::nullopt;
-    const QString why = message ? QString::fromUtf8(message) : error();
-    sqlite3_free(message);
-    return why;
+    return error();
 }
 
 std::variant<qint64, QString> Connection::integer(const char* sql) const
@@ -191,9 +233,58 @@ int Connection::changes() const
     return sqlite3_changes(m_db.get());
 }
 
-void Connection::setBusyTimeout(int milliseconds) const
+namespace {
+
+std::function<void(const QString&)>& waitingNotice()
 {
-    sqlite3_busy_timeout(m_db.get(), milliseconds);
+    static std::function<void(const QString&)> notice;
+    return notice;
+}
+
+} // namespace
+
+void setWaitingNotice(std::function<void(const QString& path)> notice)
+{
+    waitingNotice() = std::move(notice);
+}
+
+struct Connection::Waiting {
+    QString path;
+    std::chrono::steady_clock::time_point since;
+    bool told = false;
+};
+
+void Connection::waitForOthers(const QString& path)
+{
+    m_waiting = std::make_shared<Waiting>();
+    m_waiting->path = path;
+    // SQLite's own timeout counts only its sleeps; this one counts the time
+    // since the wait began, so that the bound holds as said.
+    sqlite3_busy_handler(
+        m_db.get(),
+        [](void* context, int count) -> int {
+            using namespace std::chrono;
+            auto* waiting = static_cast<Waiting*>(context);
+            const auto now = steady_clock::now();
+            if (count == 0) {
+                waiting->since = now;
+                waiting->told = false;
+            }
+            const auto waited = now - waiting->since;
+            const auto bound = seconds(BusySeconds);
+            if (waited >= bound)
+                return 0;
+            if (!waiting->told && waited >= seconds(1)) {
+                waiting->told = true;
+                if (waitingNotice())
+                    waitingNotice()(waiting->path);
+            }
+            constexpr int Steps[] = {1, 2, 5, 10, 20, 50, 100};
+            const auto step = milliseconds(Steps[std::min<std::size_t>(std::size_t(count), std::size(Steps) - 1)]);
+            std::this_thread::sleep_for(std::min<steady_clock::duration>(step, bound - waited));
+            return 1;
+        },
+        m_waiting.get());
 }
 
 std::variant<QByteArray, QString> readHeader(const QString& path, int bytes)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -14,6 +15,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vandrel::vault::sql {
+
+// How long a connection waits for another program that has the file busy.
+inline constexpr int BusySeconds = 30;
 
 // One value bound to a statement's parameter: every value that comes from
 // outside reaches SQLite this way, never as text inside a statement.
@@ -63,7 +67,10 @@ private:
 // A connection to one database file, closed with its last owner.
 class Connection {
 public:
-    enum class Mode { ReadWrite, ReadWriteCreate };
+    // Unchanging: read only, and taken to change under nobody's hands, for
+    // a file on a read-only folder or disk, where SQLite cannot make the
+    // files it shares with other connections.
+    enum class Mode { ReadWrite, ReadWriteCreate, Unchanging };
 
     // Opens the file; nothing is read or written yet.
     static std::variant<Connection, QString> open(const QString& path, Mode mode);
@@ -72,8 +79,10 @@ public:
     Connection& operator=(Connection&&) noexcept = default;
     ~Connection();
 
-    // The last failure of this connection in one line.
+    // The last failure of this connection in one line, in plain words.
     QString error() const;
+    // Whether the file may only be read through this connection.
+    bool readOnly() const;
     // Whether the last failure says the file is not a database or is damaged.
     bool lastFailureIsDamage() const;
 
@@ -90,15 +99,24 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
-    void setBusyTimeout(int milliseconds) const;
+    // Waits for another program that has the file busy, up to BusySeconds
+    // each time, telling the waiting notice once a wait lasts.
+    void waitForOthers(const QString& path);
 
 private:
     explicit Connection(sqlite3* db) : m_db(db) {}
     struct Closer {
         void operator()(sqlite3* db) const;
     };
+    struct Waiting;
     std::unique_ptr<sqlite3, Closer> m_db;
+    std::shared_ptr<Waiting> m_waiting; // outlives the handler that points to it
 };
+
+// Called, on the waiting thread, when a connection has waited a moment for
+// another program: a program says so to its user.  Set once, before any
+// connection opens.
+void setWaitingNotice(std::function<void(const QString& path)> notice);
 
 // The first bytes of a database file, read through SQLite's own file layer:
 // SQLite keeps a descriptor open as long as any connection of this process

@@ -26,7 +26,6 @@ namespace vandrel::vault {
 
 namespace {
 
-constexpr int BusyMilliseconds = 30000;
 
 QString systemError(int error)
 {
@@ -135,6 +134,16 @@ std::optional<QString> makeVault(const QString& path)
     if (why)
         return why;
     return syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+const QString ReadOnlyText = QStringLiteral("the vault may only be read here (its file, folder or disk is read-only)");
+
+// Whether this program may write the file and the files SQLite keeps
+// beside it; asked without opening any of them.
+bool writable(const QString& path)
+{
+    return ::access(files::nativeName(path).constData(), W_OK) == 0
+        && ::access(files::nativeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
 }
 
 QString damaged(const QString& why)
@@ -257,31 +266,41 @@ std::variant<Vault, QString> Vault::open(const QString& path, Access access)
     if (!info.exists()) {
         if (access == Access::Read)
             return vault;
-        if (vault.m_path == QFileInfo(defaultVaultPath()).absoluteFilePath())
-            QDir().mkpath(info.absolutePath());
+        QDir().mkpath(info.absolutePath());
         if (const auto why = makeVault(vault.m_path))
             return *why;
     }
     if (const auto why = refusalByHeader(vault.m_path))
         return *why;
 
-    auto opened = sql::Connection::open(vault.m_path, sql::Connection::Mode::ReadWrite);
-    if (const QString* why = std::get_if<QString>(&opened))
-        return *why;
-    vault.m_db = std::get<sql::Connection>(std::move(opened));
+    std::variant<qint64, QString> version = QString();
+    for (const auto mode : {sql::Connection::Mode::ReadWrite, sql::Connection::Mode::Unchanging}) {
+        auto opened = sql::Connection::open(vault.m_path, mode);
+        if (const QString* why = std::get_if<QString>(&opened))
+            return *why;
+        vault.m_db = std::get<sql::Connection>(std::move(opened));
+        const sql::Connection& db = *vault.m_db;
+        vault.m_db->waitForOthers(vault.m_path);
+        // Again through SQLite: the last changes may still be in the log
+        // beside the file, and a damaged file shows here at the latest.
+        const auto schema = db.integer("SELECT count(*) FROM sqlite_master");
+        if (std::holds_alternative<qint64>(schema)) {
+            version = db.integer("PRAGMA user_version");
+            if (const QString* why = std::get_if<QString>(&version))
+                return *vault.failure(*why);
+            break;
+        }
+        // A vault on a read-only folder or disk is still read, as it is.
+        if (!db.lastFailureIsDamage() && access == Access::Change && !writable(vault.m_path))
+            return ReadOnlyText;
+        if (db.lastFailureIsDamage() || access == Access::Change || mode == sql::Connection::Mode::Unchanging)
+            return *vault.failure(std::get<QString>(schema));
+    }
     const sql::Connection& db = *vault.m_db;
-    db.setBusyTimeout(BusyMilliseconds);
     if (const auto why = db.execute("PRAGMA synchronous = FULL"))
         return *vault.failure(*why);
-
-    // Again through SQLite: the last changes may still be in the log beside
-    // the file, and a damaged file shows here at the latest.
-    const auto schema = db.integer("SELECT count(*) FROM sqlite_master");
-    if (const QString* why = std::get_if<QString>(&schema))
-        return damaged(*why);
-    const auto version = db.integer("PRAGMA user_version");
-    if (const QString* why = std::get_if<QString>(&version))
-        return damaged(*why);
+    if (access == Access::Change && db.readOnly())
+        return ReadOnlyText;
     const qint64 v = std::get<qint64>(version);
     if (v > CurrentSchemaVersion)
         return QStringLiteral("a vault of a newer Vandrel (version %1; this one knows up to %2); left as it is").arg(v).arg(CurrentSchemaVersion);
@@ -292,13 +311,13 @@ std::variant<Vault, QString> Vault::open(const QString& path, Access access)
         // Nothing is written into a vault that is not whole.
         auto check = db.prepare("PRAGMA quick_check");
         if (const QString* why = std::get_if<QString>(&check))
-            return damaged(*why);
+            return *vault.failure(*why);
         sql::Statement& s = std::get<sql::Statement>(check);
         const auto row = s.step();
         if (!row)
-            return damaged(db.error());
+            return *vault.failure(db.error());
         if (!*row || s.text(0) != QLatin1String("ok"))
-            return damaged(*row ? s.text(0).section(u'\n', 0, 0) : QStringLiteral("the check found nothing to check"));
+            return damaged(QStringLiteral("the check of its file found faults"));
     }
     if (v < CurrentSchemaVersion)
         if (const auto why = migrateSchema(db, int(v)))

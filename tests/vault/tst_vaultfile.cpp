@@ -74,12 +74,12 @@ private slots:
     void aNewVault()
     {
         const QString path = m_dir.filePath("new/vault.sqlite");
-        QVERIFY(std::holds_alternative<QString>(Vault::open(path, Vault::Access::Change))); // no such folder
-        QVERIFY(QDir().mkpath(m_dir.filePath("new")));
         // Reading a vault that is not there finds nothing and makes nothing.
         auto empty = opened(path, Vault::Access::Read);
         QVERIFY(std::get<std::vector<StoredItem>>(empty.search({})).empty());
         QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(m_dir.filePath("new")));
+        // A change makes it, and its folder.
 
         {
             Vault v = opened(path);
