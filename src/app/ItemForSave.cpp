@@ -10,6 +10,7 @@
 #include "saves/ItemNumbering.h"
 #include "saves/ItemRules.h"
 #include "saves/SavedGame.h"
+#include "saves/StashNames.h"
 #include "text/Numbers.h"
 
 #include <QFile>
@@ -30,7 +31,7 @@ std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath)
         const saves::SavedItem* item = saves::findSlot(contents, reference->slot);
         if (!item)
             return noItemInSlot(contents, reference->slot);
-        return SourceRecord{item->record, contents.hellfire};
+        return SourceRecord{item->record, contents.hellfire, contents.shareware};
     }
     const itemfile::FormatInfo* format = itemfile::formatOf(itemPath);
     if (!format)
@@ -97,6 +98,14 @@ ItemForSave itemForSave(Editor& ed, bool saveHellfire, bool portSave, const std:
         flags = char((flags & ~1) | (saveHellfire && itemHellfire ? 1 : 0));
     }
     return out;
+}
+
+std::optional<QString> stashOfAnotherVersion(const SourceRecord& source, const saves::EditableSave& target)
+{
+    if (!source.shareware || !target.isStash() || target.shareware())
+        return std::nullopt;
+    return QStringLiteral("this is the full game's stash, which the shareware game never reads: the shareware game reads %1")
+        .arg(saves::stashFileName(target.hellfire(), true));
 }
 
 } // namespace vandrel::app

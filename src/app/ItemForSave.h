@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/Editor.h"
+#include "saves/SaveEditor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +16,7 @@ namespace vandrel::app {
 struct SourceRecord {
     QByteArray record;
     bool hellfire = false;
+    bool shareware = false; // taken from a save of the shareware game
 };
 
 // The record an item file (*.Itm, *.Hif, *.Mif, *.Die), SAVE:SLOT or an item
@@ -38,5 +40,10 @@ struct ItemForSave {
 // the port's saves the record's own flag for items made by Hellfire's rules
 // says whether the item is Hellfire's.
 ItemForSave itemForSave(Editor& ed, bool saveHellfire, bool portSave, const std::optional<SourceRecord>& source);
+
+// What to tell of a stash the item's own game never reads: a shareware
+// hero's item put into the full game's stash ("the shareware game reads
+// stash_spawn.sv").  Nothing for a stash of the item's own version.
+std::optional<QString> stashOfAnotherVersion(const SourceRecord& source, const saves::EditableSave& target);
 
 } // namespace vandrel::app

@@ -79,7 +79,7 @@ std::optional<std::variant<SourceRecord, QString>> vaultSourceRecordOf(const QSt
     if (const QString* why = std::get_if<QString>(&*found))
         return *why;
     const VaultRecord& v = std::get<VaultRecord>(*found);
-    return SourceRecord{v.record, v.hellfire};
+    return SourceRecord{v.record, v.hellfire, v.rules.shareware};
 }
 
 namespace {

@@ -350,6 +350,8 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
         return notDone(save, subject, refusalText(r, safety), exitOf(r), o.json);
 
     QStringList warnings = record.notes;
+    if (const auto unread = app::stashOfAnotherVersion(std::get<app::SourceRecord>(source), target))
+        warnings << *unread;
     if (r.seedChanged)
         warnings << QStringLiteral("the save held the same item (seed, creation info and base item); the new one's seed %1 "
                                    "became %2, so that the game does not destroy one as a copy")

@@ -656,7 +656,7 @@ int put(const Options& o, const QString& programDir)
         return ExitFailed;
     session.prompts().subject = savePath;
     const app::ItemForSave record = app::itemForSave(session.editor(), target.hellfire(), target.isPortSave(),
-                                                     app::SourceRecord{item->record, item->origin.hellfire});
+                                                     app::SourceRecord{item->record, item->origin.hellfire, item->origin.shareware});
     if (record.declined)
         return notDone(savePath, *id, QStringLiteral("declined at the Diablo range warning; nothing written"), ExitDeclined, o.json);
     if (!record.refusal.isEmpty())
@@ -673,6 +673,8 @@ int put(const Options& o, const QString& programDir)
         return notDone(savePath, *id, refusalText(moved.save, o.force), exitOf(moved.save), o.json);
 
     QStringList warnings = record.notes;
+    if (const auto unread = app::stashOfAnotherVersion({item->record, item->origin.hellfire, item->origin.shareware}, target))
+        warnings << *unread;
     if (!moved.alsoIn.isEmpty())
         warnings << QStringLiteral("%1 is also still in %2, from a move that was cut off").arg(nameOf(*id), moved.alsoIn);
     if (moved.save.seedChanged)

@@ -13,6 +13,7 @@
 #include "saves/SaveCodec.h"
 #include "saves/SavedGame.h"
 #include "saves/StashFile.h"
+#include "saves/StashNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -477,6 +478,9 @@ std::variant<SaveCheck, QString> checkSave(const QString& path, const CheckOptio
         check.checkItems(contents, std::nullopt, true);
         return report;
     }
+
+    if (const auto why = heroSaveNameMismatch(path, contents.hellfire, contents.shareware))
+        check.add(WholeSave, finding::Name, *why);
 
     // The password the hero file opens with says the mode of play.
     auto heroRead = readInner(files, "hero",

@@ -33,6 +33,7 @@ inline const QString Cleared = QStringLiteral("cleared");         // the port cl
 inline const QString Multiplayer = QStringLiteral("multiplayer"); // the multiplayer check makes it unusable
 inline const QString Edited = QStringLiteral("edited");           // not the item the game makes of its seed
 inline const QString Duplicate = QStringLiteral("duplicate");     // the same item as another one
+inline const QString Name = QStringLiteral("name");               // the file's name promises another game than it holds
 } // namespace finding
 
 struct CheckOptions {

@@ -14,4 +14,11 @@ QString stashFileName(bool hellfire, bool shareware);
 // reads, naming the one it reads; nothing for a name it reads.
 std::optional<QString> unreadStashName(const QString& path);
 
+// Why a hero's save of this name holds a game its name does not promise:
+// the game reads a shareware hero only from spawn_N.sv (share_N.sv), a full
+// game's only from single_N.sv (multi_N.sv), and Hellfire's only from .hsv
+// files, so it would not show this hero.  Nothing when the name fits, or is
+// none of the games' names.
+std::optional<QString> heroSaveNameMismatch(const QString& path, bool hellfire, bool shareware);
+
 } // namespace vandrel::saves

@@ -449,6 +449,15 @@ private slots:
         QCOMPARE(arrived["index"].toInt(), 71);
         QCOMPARE(runCli({"verify", "--shareware", full + ":" + slot}).status, 0);
 
+        // Into the full game's stash it goes, which the shareware game never
+        // reads; its own stash takes it without a word.
+        const QString unread = QStringLiteral("the shareware game reads stash_spawn.sv");
+        r = runCli({"save", "put", "--json", path("stash.sv"), item});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY2(QJsonDocument::fromJson(r.out).object()["warnings"].toArray().first().toString().endsWith(unread), r.out.constData());
+        r = runCli({"save", "put", path("stash_spawn.sv"), item});
+        QVERIFY2(r.status == 0 && !r.err.contains(unread.toUtf8()), r.err.constData());
+
         // Full Plate Mail has no shareware number: refused, nothing written.
         QCOMPARE(runCli({"regenerate", QStringLiteral("46000000" "0000" "4600" "00" "0000" "0000" "0000" "00000000"), "-o", path("plate.itm")}).status, 0);
         const QByteArray before = readAll(spawn);

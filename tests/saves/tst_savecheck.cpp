@@ -6,6 +6,7 @@
 #include "saves/SaveCheck.h"
 #include "saves/SaveCodec.h"
 #include "support/SaveScenes.h"
+#include "support/SinglePlayerSave.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +230,46 @@ private slots:
         const auto checked = checkSave(path);
         QVERIFY2(std::holds_alternative<SaveCheck>(checked), qPrintable(failure(checked)));
         QCOMPARE(lines(std::get<SaveCheck>(checked).findings), found);
+    }
+
+    // A hero saved under a name the game reads for another version or game:
+    // the game would not show it.
+    void saveUnderAnotherGamesName_data()
+    {
+        QTest::addColumn<bool>("shareware");
+        QTest::addColumn<bool>("hellfire");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found"); // empty: no such finding
+        QTest::newRow("a shareware game as single_0.sv") << true << false << "single_0.sv"
+            << "the save holds a shareware game under a full game's name (single_0.sv): the game would not show that hero";
+        QTest::newRow("a full game as spawn_0.sv") << false << false << "spawn_0.sv"
+            << "the save holds a full game under the shareware game's name (spawn_0.sv): the game would not show that hero";
+        QTest::newRow("a Diablo game as single_0.hsv") << false << false << "single_0.hsv"
+            << "the save holds a Diablo game under a Hellfire save's name (single_0.hsv): the game would not show that hero";
+        QTest::newRow("a Hellfire game as single_0.sv") << false << true << "single_0.sv"
+            << "the save holds a Hellfire game under a Diablo save's name (single_0.sv): the game would not show that hero";
+        QTest::newRow("a shareware game as spawn_0.sv") << true << false << "spawn_0.sv" << "";
+        QTest::newRow("a Hellfire game as single_3.hsv") << false << true << "single_3.hsv" << "";
+        QTest::newRow("a copy under a name of its own") << true << false << "aldric.sv" << "";
+    }
+    void saveUnderAnotherGamesName()
+    {
+        QFETCH(bool, shareware);
+        QFETCH(bool, hellfire);
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        SinglePlayerSave save;
+        save.shareware = shareware;
+        save.hellfire = hellfire;
+        QTemporaryDir dir;
+        QVERIFY(save.writeTo(dir.filePath(name)));
+        const auto checked = checkSave(dir.filePath(name));
+        QVERIFY2(std::holds_alternative<SaveCheck>(checked), qPrintable(failure(checked)));
+        QStringList names;
+        for (const Finding& f : std::get<SaveCheck>(checked).findings)
+            if (f.kind == finding::Name)
+                names << f.slot + QStringLiteral(": ") + f.text;
+        QCOMPARE(names, found.isEmpty() ? QStringList() : QStringList{QStringLiteral("save: ") + found});
     }
 
     // An edited item names the first field that is not the game's.
