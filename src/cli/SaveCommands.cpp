@@ -289,6 +289,8 @@ QString refusalText(const saves::ChangeResult& r, const saves::Safety& safety)
     // command line's.
     if (r.forceWrites && !safety.force)
         return r.message + QStringLiteral(" (--force writes anyway)");
+    if (r.anotherItem && !safety.evenAnotherItem)
+        return r.message + QStringLiteral(" (--yes writes it so)");
     return r.message;
 }
 
@@ -345,6 +347,7 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
 
     saves::Safety safety;
     safety.force = safety.evenReadOnly = o.force;
+    safety.evenAnotherItem = o.yes;
     const saves::ChangeResult r = target.put(record.record, place, o.replace, safety);
     if (!r.done())
         return notDone(save, subject, refusalText(r, safety), exitOf(r), o.json);
@@ -353,10 +356,7 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
     if (const auto unread = app::stashOfAnotherVersion(std::get<app::SourceRecord>(source), target))
         warnings << *unread;
     if (r.seedChanged)
-        warnings << QStringLiteral("the save held the same item (seed, creation info and base item); the new one's seed %1 "
-                                   "became %2, so that the game does not destroy one as a copy")
-                        .arg(r.oldSeed)
-                        .arg(r.newSeed);
+        warnings << saves::seedChangeText(r);
     if (r.slot.startsWith(QLatin1String("body/")) && !target.isPortSave())
         warnings << QStringLiteral("the original games count a worn item's effects only once it is put on again in the game");
     if (const auto remade = app::packedCopyWarning(target, r.slot))
@@ -369,6 +369,7 @@ int put(const QString& save, const QString& item, const ChangeOptions& o, const 
                          {"backup", r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)},
                          {"backups_removed", QJsonArray::fromStringList(r.backupsRemoved)},
                          {"seed_changed", r.seedChanged},
+                         {"same_item", r.sameItem},
                          {"warnings", QJsonArray::fromStringList(warnings)}};
         if (old)
             done.insert(QStringLiteral("replaced"), replaced);

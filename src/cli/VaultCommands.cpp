@@ -227,6 +227,8 @@ QString refusalText(const saves::ChangeResult& r, bool force)
 {
     if (r.status == saves::ChangeResult::Status::Refused && !force && r.message.contains(QLatin1String(" is running: ")))
         return r.message + QStringLiteral(" (--force writes anyway)");
+    if (r.anotherItem)
+        return r.message + QStringLiteral(" (--yes writes it so)");
     return r.message;
 }
 
@@ -664,6 +666,7 @@ int put(const Options& o, const QString& programDir)
 
     saves::Safety safety;
     safety.force = o.force;
+    safety.evenAnotherItem = o.yes;
     // A stash file has no other place than the stash.
     const auto place = saves::parsePlace(!o.to.isEmpty() ? o.to : target.isStash() ? QStringLiteral("stash") : QStringLiteral("inventory"));
     const vault::Moved moved = vault::putIntoSave(*v, *item, record.record, target, std::get<saves::Place>(place), safety);
@@ -678,7 +681,7 @@ int put(const Options& o, const QString& programDir)
     if (!moved.alsoIn.isEmpty())
         warnings << QStringLiteral("%1 is also still in %2, from a move that was cut off").arg(nameOf(*id), moved.alsoIn);
     if (moved.save.seedChanged)
-        warnings << QStringLiteral("the save held an item with the same seed; the new one got a fresh seed");
+        warnings << saves::seedChangeText(moved.save);
     if (!moved.resumed) {
         if (moved.save.slot.startsWith(QLatin1String("body/")) && !target.isPortSave())
             warnings << QStringLiteral("the original games count a worn item's effects only once it is put on again in the game");
@@ -694,6 +697,7 @@ int put(const Options& o, const QString& programDir)
                  {"backup", moved.save.backup.isEmpty() ? QJsonValue() : QJsonValue(moved.save.backup)},
                  {"backups_removed", QJsonArray::fromStringList(moved.save.backupsRemoved)},
                  {"seed_changed", moved.save.seedChanged},
+                 {"same_item", moved.save.sameItem},
                  {"resumed", moved.resumed},
                  {"in_both", moved.inBoth},
                  {"warnings", QJsonArray::fromStringList(warnings)}});

@@ -54,6 +54,7 @@ LibraryMoved fromVaultMove(const vault::Moved& m)
     LibraryMoved moved;
     moved.vaultId = m.id;
     moved.slot = m.save.slot;
+    moved.seedNote = saves::seedChangeText(m.save);
     moved.inBoth = m.inBoth;
     if (m.inBoth) {
         moved.why = m.why;
@@ -176,6 +177,7 @@ LibraryMoved putIntoSave(vault::Vault& vault, const LibraryItem& item, const QSt
     }
     LibraryMoved moved;
     moved.slot = put.slot;
+    moved.seedNote = saves::seedChangeText(put);
     const saves::ChangeResult taken = from.remove(*fromPlace, safety);
     if (!taken.done()) {
         moved.inBoth = true;

@@ -22,6 +22,7 @@ struct LibraryMoved {
     bool stale = false;   // refused: the save or the vault no longer holds what the library showed
     QString slot;         // where the item went in a save
     qint64 vaultId = 0;   // the item in the vault, when it went there
+    QString seedNote;     // the fresh seed a copy got, when it got one (saves::seedChangeText)
 };
 
 // Every move acts only on what the library showed: the save (or the vault)

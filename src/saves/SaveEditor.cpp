@@ -6,7 +6,9 @@
 
 #include "saves/EditableSaveParts.h"
 #include "saves/ItemRecord.h"
+#include "generate/SameItemSeed.h"
 #include "saves/ItemRules.h"
+#include "saves/RegeneratedHero.h"
 #include "saves/SaveCodec.h"
 #include "saves/SavedGame.h"
 #include "saves/StashNames.h"
@@ -291,13 +293,46 @@ ChangeResult EditableSave::put(QByteArray record, const Place& place, bool repla
     };
     const std::uint32_t oldSeed = identityOf(stored).seed;
     std::uint32_t newSeed = oldSeed;
+    bool sameItem = true, wasGenuine = false;
     if (taken(identityOf(stored))) {
-        auto seedTaken = [&](std::uint32_t seed) {
-            return std::any_of(others.begin(), others.end(), [&](const QByteArray& r) { return identityOf(r).seed == seed; });
-        };
-        do
-            newSeed = QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu);
-        while (seedTaken(newSeed));
+        // Read only, from the search's threads.
+        std::vector<std::uint32_t> seeds;
+        for (const QByteArray& r : others)
+            seeds.push_back(identityOf(r).seed);
+        auto seedTaken = [&seeds](std::uint32_t seed) { return std::find(seeds.begin(), seeds.end(), seed) != seeds.end(); };
+        // The port names an identified magic item after what its seed makes,
+        // and New Game remakes every item from its seed: the fresh seed is
+        // one of which the game makes the same item.
+        const bool port = isStash() || isPortSave();
+        generate::Rules rules(hellfire() ? Game::Hellfire : Game::Diablo, port ? generate::Engine::Port : generate::Engine::Original,
+                              false, shareware());
+        if (m_hero)
+            rules.hero = heroValuesOf(*m_hero);
+        generate::SameItemSearch search;
+        search.seconds = safety.sameItemSeconds;
+        search.taken = seedTaken;
+        search.portRecord = port;
+        const generate::SameItemSeed fresh = generate::sameItemSeed(
+            {reinterpret_cast<const std::uint8_t*>(record.constData()), std::size_t(record.size())}, rules, search);
+        wasGenuine = fresh.wasGenuine;
+        if (fresh.seed) {
+            newSeed = *fresh.seed;
+        } else {
+            if (!safety.evenAnotherItem) {
+                ChangeResult r = refused(QStringLiteral(
+                    "the save holds the same item (seed, creation info and base item), and no fresh seed found in %1 "
+                    "seconds makes the game make this item again: of any other seed it makes another item%2")
+                    .arg(safety.sameItemSeconds)
+                    .arg(wasGenuine ? QStringLiteral(", and this one would no longer be genuine") : QString()));
+                r.anotherItem = true;
+                r.wasGenuine = wasGenuine;
+                return r;
+            }
+            sameItem = false;
+            do
+                newSeed = QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu);
+            while (seedTaken(newSeed));
+        }
         qToLittleEndian(newSeed, stored.data() + field::Seed);
         qToLittleEndian(newSeed, record.data() + field::Seed);
     }
@@ -309,8 +344,24 @@ ChangeResult EditableSave::put(QByteArray record, const Place& place, bool repla
         result.seedChanged = true;
         result.oldSeed = oldSeed;
         result.newSeed = newSeed;
+        result.sameItem = sameItem;
+        result.wasGenuine = wasGenuine;
     }
     return result;
+}
+
+QString seedChangeText(const ChangeResult& r)
+{
+    if (!r.seedChanged)
+        return QString();
+    const QString seeds = QStringLiteral("the save held the same item (seed, creation info and base item); the new one's seed %1 "
+                                         "became %2, so that the game does not destroy one as a copy")
+                              .arg(r.oldSeed)
+                              .arg(r.newSeed);
+    if (r.sameItem)
+        return seeds + QStringLiteral(", and the game makes the same item of it");
+    return seeds + QStringLiteral("; the game makes another item of the new seed and names it otherwise")
+        + (r.wasGenuine ? QStringLiteral(": no longer genuine") : QString());
 }
 
 ChangeResult EditableSave::remove(const Place& slot, const Safety& safety)

@@ -37,11 +37,22 @@ struct ChangeResult {
     QString backup;           // where the save was kept before the change; empty when none was needed
     bool seedChanged = false; // the item got a fresh seed: another item in the save was the same item
     std::uint32_t oldSeed = 0, newSeed = 0; // the seeds, when it changed
+    bool sameItem = true;     // the game makes the same item of the new seed as of the old
+    bool wasGenuine = false;  // the game made exactly this item of its old seed
+    // Refused because no fresh seed found in time keeps the item; with
+    // Safety::evenAnotherItem the copy is written under a seed of which the
+    // game makes another item.
+    bool anotherItem = false;
     bool forceWrites = false; // Safety::force (a running game) or evenReadOnly would write anyway
     QStringList backupsRemoved = {}; // older backups removed after this change's own was made
 
     bool done() const { return status == Status::Done; }
 };
+
+// What a change that gave its item a fresh seed tells, in one line: the old
+// and the new seed, and whether the game still makes the same item of it (or
+// the item is no longer genuine).  Empty when the seed stayed.
+QString seedChangeText(const ChangeResult& result);
 
 // What a change checks before it writes.
 struct Safety {
@@ -49,6 +60,11 @@ struct Safety {
     bool force = false;
     // Writes over a save the user took the right to write away.
     bool evenReadOnly = false;
+    // Writes a copy of an item the save holds under a fresh seed even when
+    // none found in time makes the game make the same item of it.
+    bool evenAnotherItem = false;
+    // How long a put looks for a fresh seed that keeps the item.
+    double sameItemSeconds = 2;
     // Names a running game; empty: look at this user's processes.
     std::function<std::optional<QString>()> runningGame;
     // Called at each step of the write with the temporary file (none before

@@ -88,7 +88,9 @@ void LibraryWindow::afterMove(const library::LibraryMoved& moved, const QString&
     if (m_library)
         m_library->scan(library::libraryFolders(library::currentFolderPlaces()));
     reload();
-    if (moved.done)
+    if (moved.done && !moved.seedNote.isEmpty())
+        m_status->setText(tr("%1: done; %2").arg(what, moved.seedNote));
+    else if (moved.done)
         m_status->setText(tr("%1: done").arg(what));
     else
         QMessageBox::warning(this, windowTitle(), tr("%1: %2").arg(what, moved.why));

@@ -28,7 +28,18 @@ bool SaveWindow::change(const QString& what, const std::function<saves::ChangeRe
         safety.force = true;
     }
     const saves::SaveContents before = m_save.contents();
-    const saves::ChangeResult result = act(safety);
+    saves::ChangeResult result = act(safety);
+    if (result.anotherItem) {
+        const auto answer = QMessageBox::question(
+            this, windowTitle(), tr("%1: %2.\n\nPut it under such a seed anyway?").arg(what, result.message),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            m_status->setText(tr("Nothing changed."));
+            return false;
+        }
+        safety.evenAnotherItem = true;
+        result = act(safety);
+    }
     if (!result.done()) {
         if (m_save.changedOnDisk()) {
             // The window shows a save that is no more: it may show it as it is now.
@@ -47,8 +58,11 @@ bool SaveWindow::change(const QString& what, const std::function<saves::ChangeRe
     if (!result.backup.isEmpty())
         m_backup = result.backup;
     QString status = tr("%1: done.").arg(what);
-    if (result.seedChanged)
-        status += tr(" The save held the same item: the new one's seed %1 became %2.").arg(result.oldSeed).arg(result.newSeed);
+    if (result.seedChanged) {
+        QString said = saves::seedChangeText(result);
+        said[0] = said[0].toUpper();
+        status += QStringLiteral(" %1.").arg(said);
+    }
     if (!result.backup.isEmpty())
         status += tr(" The save before this session's changes is kept as %1.").arg(QFileInfo(result.backup).fileName());
     QStringList removed;

@@ -499,7 +499,7 @@ private slots:
         QVERIFY(fresh > 0);
         QVERIFY2(o["warnings"].toArray().contains(QStringLiteral(
                      "the save held the same item (seed, creation info and base item); the new one's seed 0 became %1, "
-                     "so that the game does not destroy one as a copy").arg(fresh)),
+                     "so that the game does not destroy one as a copy, and the game makes the same item of it").arg(fresh)),
                  r.out.constData());
     }
 

@@ -299,6 +299,13 @@ private slots:
         QCOMPARE(vault("list", {}).out, QByteArray());
         QCOMPARE(vault("put", {"1", save}).status, 2); // gone from the vault
 
+        // A copy of an item the save holds gets a fresh seed, and is told so.
+        r = vault("add", {save + ":inventory/2"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        r = vault("put", {"vault:2", save});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY2(r.err.contains("the new one's seed 1005 became "), r.err.constData());
+
         // A Hellfire item goes into a Diablo save converted.
         const qint64 ring = added(file("King's Long Sword of the Fox.hif"));
         r = vault("put", {QString::number(ring), save});

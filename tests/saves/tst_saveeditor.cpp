@@ -12,6 +12,7 @@
 #include "saves/SavedGame.h"
 #include "support/FullDisk.h"
 #include "support/OpenedSave.h"
+#include "support/SaveScenes.h"
 #include "support/SinglePlayerSave.h"
 
 #include <QDir>
@@ -432,6 +433,46 @@ private slots:
         QCOMPARE(findSlot(std::get<SaveContents>(openSave(path)), r.slot)->record, buckler);
         const auto stored = StashFile::read(innerFile(path, "spstashitems", SharewareSinglePlayerPassword), false, true);
         QCOMPARE(baseIndexAt(std::get<StashFile>(stored).items().front(), 0), 62);
+    }
+
+    // A copy of a genuine item gets a seed of which the game makes the same
+    // item again; when none is found in time the put says so and writes only
+    // when told to, and then says the item is no longer genuine.
+    void freshSeedKeepsTheItem()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("single_0.sv");
+        QVERIFY(m_save.writeTo(path));
+        EditableSave save = openedSave(path);
+        const QByteArray sword = scene::madeItem(scene::base::LongSword, 15, 30);
+        QVERIFY(save.put(sword, place("inventory"), false, NoGame).done());
+
+        Safety noTime = NoGame;
+        noTime.sameItemSeconds = 0;
+        const QByteArray before = readFile(path);
+        ChangeResult r = save.put(sword, place("inventory"), false, noTime);
+        QVERIFY(r.status == ChangeResult::Status::Refused && r.anotherItem && r.wasGenuine);
+        QVERIFY2(r.message.contains("no fresh seed found in 0 seconds"), qPrintable(r.message));
+        QCOMPARE(readFile(path), before);
+
+        noTime.evenAnotherItem = true;
+        r = save.put(sword, place("inventory"), false, noTime);
+        QVERIFY(r.done() && r.seedChanged && !r.sameItem);
+        const QString another = r.slot;
+        QCOMPARE(seedChangeText(r), QStringLiteral("the save held the same item (seed, creation info and base item); the new one's "
+                                                   "seed 15 became %1, so that the game does not destroy one as a copy; the game "
+                                                   "makes another item of the new seed and names it otherwise: no longer genuine")
+                                        .arg(r.newSeed));
+
+        r = save.put(sword, place("inventory"), false, NoGame);
+        QVERIFY(r.done() && r.seedChanged && r.sameItem);
+        QVERIFY(seedChangeText(r).endsWith("and the game makes the same item of it"));
+        QStringList edited;
+        const auto checked = checkSave(path);
+        for (const Finding& f : std::get<SaveCheck>(checked).findings)
+            if (f.kind == finding::Edited)
+                edited << f.slot;
+        QVERIFY(edited.contains(another) && !edited.contains(r.slot));
     }
 
     // The shareware game clears staffs and books of the spells it lacks; its
