@@ -1,5 +1,7 @@
 #include "library/LiveFilter.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace vandrel::library {
@@ -15,6 +17,28 @@ std::optional<QString> LiveFilter::reload()
     for (std::size_t i = 0; i < m_items.size(); ++i)
         m_byKey.insert(m_items[i].key(), int(i));
     return apply();
+}
+
+LiveFilter::Counts LiveFilter::counts() const
+{
+    Counts c;
+    QSet<QString> heroes, stashes;
+    for (const int i : m_shown) {
+        const LibraryItem& item = m_items[std::size_t(i)];
+        ++c.items;
+        if (item.source == LibraryItem::Source::Vault) {
+            ++c.inVault;
+        } else if (item.item.hero.isEmpty()) { // a stash has no hero
+            ++c.inStashes;
+            stashes.insert(item.item.file);
+        } else {
+            ++c.onHeroes;
+            heroes.insert(item.item.file);
+        }
+    }
+    c.heroes = int(heroes.size());
+    c.stashes = int(stashes.size());
+    return c;
 }
 
 std::optional<QString> LiveFilter::setSearch(const QString& text)

@@ -28,6 +28,16 @@ public:
     // The items that match, as indexes into items(), in its order.
     const std::vector<int>& shown() const { return m_shown; }
 
+    // How many match, and where they are.
+    struct Counts {
+        int items = 0;
+        int onHeroes = 0, heroes = 0;   // in heroes' saves, and in how many
+        int inStashes = 0, stashes = 0; // in stash files, and in how many
+        int inVault = 0;
+    };
+    Counts counts() const;
+    const QString& search() const { return m_text; }
+
 private:
     std::optional<QString> apply();
 

@@ -12,6 +12,7 @@
 #include "ui/SaveWindows.h"
 
 #include <QHelpEvent>
+#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -69,6 +70,10 @@ LibraryWindow::LibraryWindow(Editor& ed, app::GamePictures& pictures, SaveWindow
             if (item.key() == key)
                 return putIntoSave(item, window->path(), to);
     });
+    // The last search the player typed, as they left it.
+    m_search->setText(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vandrel"), QStringLiteral("Vandrel"))
+                          .value(QString::fromLatin1(LastSearchKey))
+                          .toString());
     reload();
     rescan();
 }
@@ -91,17 +96,6 @@ QPixmap LibraryWindow::pictureOf(bool hellfire, int graphic, QSize box)
     return (hellfire ? m_hellfirePictures : m_diabloPictures).picture(graphic, false, box);
 }
 
-void LibraryWindow::searchChanged()
-{
-    if (!m_live)
-        return;
-    const auto why = m_live->setSearch(m_search->text());
-    m_problem->setText(why.value_or(QString()));
-    m_problem->setVisible(why.has_value());
-    if (!why)
-        m_model->refresh();
-}
-
 void LibraryWindow::reload()
 {
     if (!m_live)
@@ -111,26 +105,8 @@ void LibraryWindow::reload()
         m_problem->show();
     }
     m_model->refresh();
+    showMatchCount();
     showGrail();
-}
-
-void LibraryWindow::showGrail()
-{
-    if (!m_live)
-        return;
-    const Game game = m_grailGame->currentIndex() == 1 ? Game::Hellfire : Game::Diablo;
-    const auto entries = library::grail(game, m_live->items());
-    m_grail->clear();
-    for (const library::GrailEntry& entry : entries) {
-        auto* item = new QListWidgetItem(entry.name, m_grail);
-        QPixmap picture = entry.cursor >= 0 ? pictureOf(game == Game::Hellfire, entry.cursor, GridBox) : QPixmap();
-        item->setIcon(QIcon(picture));
-        item->setData(Qt::UserRole, entry.where);
-        item->setToolTip(entry.base);
-        if (!entry.found()) // greyed, as the game greys what the hero lacks
-            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
-    }
-    m_grailCount->setText(tr("%1 of %2 found").arg(library::foundCount(entries)).arg(entries.size()));
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)

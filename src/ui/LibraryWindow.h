@@ -23,6 +23,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidgetItem;
 class QListView;
 class QListWidget;
 class QProgressBar;
@@ -60,6 +61,21 @@ public:
     QLabel* searchProblem() const { return m_problem; }
     QWidget* vaultArea() const { return m_vaultArea; }
     QTableView* listView() const { return m_list; }
+    // What matches and where, and the word that nothing does.
+    QLabel* matchCount() const { return m_matchCount; }
+    QLabel* nothingMatches() const { return m_nothing; }
+    // The menu of kept searches beside the box, each with what it finds.
+    QToolButton* keptSearches() const { return m_kept; }
+    QListWidget* grailView() const { return m_grail; }
+    QComboBox* grailShown() const { return m_grailShown; }
+    QTabWidget* pages() const { return m_pages; }
+
+    // Keeps the box's search under a name (Keep This Search... asks for it);
+    // the one line of a refusal.
+    std::optional<QString> keepSearchAs(const QString& name);
+    // Shows the item in the Items tab, selected; false when the library
+    // lists nothing there.
+    bool showItemAt(const QString& where);
 
     // A seam for tests: names a running game, as the core looks for one.
     std::function<std::optional<QString>()> runningGame;
@@ -85,6 +101,10 @@ private:
     void searchChanged();
     void reload();
     void showGrail();
+    void grailClicked(QListWidgetItem* item);
+    void showMatchCount();
+    void fillKeptMenu();
+    void askToKeepSearch();
     void showMenu(const QPoint& at);
     std::optional<library::LibraryItem> itemAtView(const QPoint& at) const;
     void scanProgress(int done, int total, const QString& path);
@@ -103,6 +123,8 @@ private:
 
     // The box each item's picture has in the grid and the grail.
     static constexpr QSize GridBox{56, 84};
+    // Where the last search typed is kept for the next time.
+    static constexpr char LastSearchKey[] = "Library/LastSearch";
 
     Editor& m_ed;
     app::GamePictures& m_gamePictures;
@@ -124,6 +146,10 @@ private:
     QSortFilterProxyModel* m_sorted = nullptr;
     QLabel* m_vaultArea = nullptr;
     QComboBox* m_grailGame = nullptr;
+    QComboBox* m_grailShown = nullptr;
+    QToolButton* m_kept = nullptr;
+    QLabel* m_matchCount = nullptr;
+    QLabel* m_nothing = nullptr;
     QListWidget* m_grail = nullptr;
     QLabel* m_grailCount = nullptr;
     QLabel* m_grailWhere = nullptr;

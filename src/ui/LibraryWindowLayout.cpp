@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSortFilterProxyModel>
@@ -75,13 +76,20 @@ void LibraryWindow::build()
     auto* searchRow = new QHBoxLayout;
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("LibrarySearch"));
-    m_search->setPlaceholderText(tr("Search: words, base:ring, life>=10, unique, -potion ..."));
+    m_search->setPlaceholderText(tr("Search: words, base:ring, life>=10, unique, -potion, sword | axe, dupe, @kept ..."));
     m_search->setClearButtonEnabled(true);
     m_asPictures = new QToolButton(this);
     m_asPictures->setObjectName(QStringLiteral("LibraryAsPictures"));
     m_asPictures->setText(tr("Pictures"));
     m_asPictures->setCheckable(true);
+    m_kept = new QToolButton(this);
+    m_kept->setObjectName(QStringLiteral("LibraryKeptSearches"));
+    m_kept->setText(tr("Kept"));
+    m_kept->setToolTip(tr("Kept searches: each stands for itself as @name in any search"));
+    m_kept->setPopupMode(QToolButton::InstantPopup);
+    m_kept->setMenu(new QMenu(m_kept));
     searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(m_kept);
     searchRow->addWidget(m_asPictures);
     column->addLayout(searchRow);
     // A malformed condition is said here, where the player types.
@@ -95,6 +103,14 @@ void LibraryWindow::build()
     m_pages = new QTabWidget(this);
     auto* itemsPage = new QWidget(m_pages);
     auto* itemsColumn = new QVBoxLayout(itemsPage);
+    m_matchCount = new QLabel(itemsPage);
+    m_matchCount->setObjectName(QStringLiteral("LibraryMatchCount"));
+    itemsColumn->addWidget(m_matchCount);
+    m_nothing = new QLabel(tr("Nothing matches"), itemsPage);
+    m_nothing->setObjectName(QStringLiteral("LibraryNothingMatches"));
+    m_nothing->setAlignment(Qt::AlignCenter);
+    m_nothing->hide();
+    itemsColumn->addWidget(m_nothing);
     m_views = new QStackedWidget(itemsPage);
     m_list = new QTableView(m_views);
     m_list->setObjectName(QStringLiteral("LibraryList"));
@@ -135,7 +151,11 @@ void LibraryWindow::build()
     m_grailGame->addItems({tr("Diablo"), tr("Hellfire")});
     m_grailCount = new QLabel(grailPage);
     m_grailCount->setObjectName(QStringLiteral("GrailCount"));
+    m_grailShown = new QComboBox(grailPage);
+    m_grailShown->setObjectName(QStringLiteral("GrailShown"));
+    m_grailShown->addItems({tr("All"), tr("Found"), tr("Missing")});
     grailRow->addWidget(m_grailGame);
+    grailRow->addWidget(m_grailShown);
     grailRow->addWidget(m_grailCount, 1);
     grailColumn->addLayout(grailRow);
     m_grail = new QListWidget(grailPage);
@@ -169,11 +189,9 @@ void LibraryWindow::build()
     connect(m_search, &QLineEdit::textChanged, this, &LibraryWindow::searchChanged);
     connect(m_asPictures, &QToolButton::toggled, this, [this](bool on) { m_views->setCurrentIndex(on ? 1 : 0); });
     connect(m_grailGame, &QComboBox::currentIndexChanged, this, &LibraryWindow::showGrail);
-    connect(m_grail, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const QStringList where = item->data(Qt::UserRole).toStringList();
-        m_grailWhere->setText(where.isEmpty() ? tr("%1: not found yet").arg(item->text())
-                                              : tr("%1: %2").arg(item->text(), where.join(QStringLiteral(", "))));
-    });
+    connect(m_grailShown, &QComboBox::currentIndexChanged, this, &LibraryWindow::showGrail);
+    connect(m_grail, &QListWidget::itemClicked, this, &LibraryWindow::grailClicked);
+    connect(m_kept->menu(), &QMenu::aboutToShow, this, &LibraryWindow::fillKeptMenu);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_grid)}) {
         connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (index.isValid())

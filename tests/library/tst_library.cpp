@@ -320,6 +320,13 @@ private slots:
         QCOMPARE(twinsOf(helms, every, TwinKind::SameBytes).front(), (QStringList{"single_3.sv:body/head"}));
         QCOMPARE(twinsAskedFor(std::get<vault::SearchQuery>(vault::parseSearch("copy | dupe"))), std::optional(TwinKind::SameItem));
         QCOMPARE(twinsAskedFor(std::get<vault::SearchQuery>(vault::parseSearch("-(copy)"))), std::optional(TwinKind::SameBytes));
+
+        // What the window counts of what matches: where it is.
+        LiveFilter live(library);
+        QCOMPARE(live.reload(), std::nullopt);
+        QCOMPARE(live.setSearch("dupe"), std::nullopt);
+        const LiveFilter::Counts c = live.counts();
+        QCOMPARE((QList<int>{c.items, c.onHeroes, c.heroes, c.inStashes, c.stashes, c.inVault}), (QList<int>{15, 12, 2, 1, 1, 2}));
     }
 
     // A unique once listed stays found, with where and when it was last

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "saves/SaveEditor.h"
 #include "saveview/SheetGeometry.h"
+#include "support/RecordBuilder.h"
 #include "support/SinglePlayerSave.h"
 #include "ui/LibraryModel.h"
 #include "ui/LibraryWindow.h"
@@ -19,7 +20,13 @@
 #include <QDragEnterEvent>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QMimeData>
 #include <QTableView>
 
@@ -171,6 +178,78 @@ private slots:
         QApplication::sendEvent(list->viewport(), &hover);
         auto* box = library->findChild<QWidget*>("LibraryItemBox");
         QVERIFY(box && box->isVisible());
+    }
+
+    // What matches is counted by where it is; nothing matching says so; a
+    // search kept from the window is in its menu with what it finds; the
+    // last search is there again in the next window.
+    void searchesCountedKeptAndRemembered()
+    {
+        {
+            WindowFixture w;
+            ui::LibraryWindow* library = shownLibrary(w);
+            QVERIFY(library);
+            QCOMPARE(library->matchCount()->text(), QStringLiteral("6 items: 6 on 1 hero"));
+            QTest::keyClicks(library->searchBox(), "potion | bow");
+            QCOMPARE(library->matchCount()->text(), QStringLiteral("3 matches: 3 on 1 hero"));
+            QVERIFY(library->nothingMatches()->isHidden());
+            QCOMPARE(library->keepSearchAs("drinks"), std::nullopt);
+            QVERIFY(library->keepSearchAs("drinks-@").has_value());
+
+            library->searchBox()->setText("staf");
+            QVERIFY(library->nothingMatches()->isVisible());
+            QCOMPARE(library->model()->rowCount(), 0);
+
+            QMenu* menu = library->keptSearches()->menu();
+            emit menu->aboutToShow();
+            QAction* drinks = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->data().toString() == "drinks")
+                    drinks = action;
+            QVERIFY(drinks);
+            QCOMPARE(drinks->text(), QStringLiteral("@drinks  (3 items)"));
+            drinks->trigger();
+            QCOMPARE(library->searchBox()->text(), QStringLiteral("@drinks"));
+            QCOMPARE(library->model()->rowCount(), 3);
+            QVERIFY(library->nothingMatches()->isHidden());
+        }
+        WindowFixture again;
+        ui::LibraryWindow* library = shownLibrary(again);
+        QVERIFY(library);
+        QCOMPARE(library->searchBox()->text(), QStringLiteral("@drinks"));
+        QCOMPARE(library->model()->rowCount(), 3);
+    }
+
+    // The grail shows only the found or only the missing; a click on a
+    // found one shows the item in the Items tab, selected.
+    void grailLeadsToTheItem()
+    {
+        {
+            auto v = std::get<vault::Vault>(vault::Vault::open(app::vaultPathInUse(), vault::Vault::Access::Change));
+            vault::NewItem crown;
+            crown.record = RecordBuilder(368).int32(4, 1).int32(56, 1).byte(60, 2).text(61, "Undead Crown").text(125, "Undead Crown")
+                               .int32(308, 1).bytes(332, {0xFF, 0xFF}).int32(360, 52).record(368);
+            crown.file = "/items/crown.itm";
+            QVERIFY(std::holds_alternative<std::vector<qint64>>(v.add({crown})));
+        }
+        WindowFixture w;
+        ui::LibraryWindow* library = shownLibrary(w);
+        QVERIFY(library);
+        library->searchBox()->setText("potion");
+        library->grailShown()->setCurrentIndex(1); // found
+        QCOMPARE(library->grailView()->count(), 1);
+        QCOMPARE(library->grailView()->item(0)->text(), QStringLiteral("The Undead Crown"));
+        library->pages()->setCurrentIndex(1);
+        emit library->grailView()->itemClicked(library->grailView()->item(0));
+        QCOMPARE(library->pages()->currentIndex(), 0);
+        const QModelIndex current = library->listView()->currentIndex();
+        QVERIFY(current.isValid());
+        const auto* sorted = qobject_cast<QSortFilterProxyModel*>(library->listView()->model());
+        QCOMPARE(library->model()->itemAt(sorted->mapToSource(current).row()).where, QStringLiteral("vault:1"));
+        library->grailShown()->setCurrentIndex(2); // missing
+        QVERIFY(library->grailView()->count() > 1);
+        for (int i = 0; i < library->grailView()->count(); ++i)
+            QVERIFY(library->grailView()->item(i)->text() != QStringLiteral("The Undead Crown"));
     }
 
     // Out of the save into the vault by dragging, after one question, and
