@@ -20,6 +20,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vandrel::vault {
@@ -144,6 +146,37 @@ bool writable(const QString& path)
 {
     return ::access(files::nativeName(path).constData(), W_OK) == 0
         && ::access(files::nativeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+}
+
+// Whether any program holds a lock on the file, as the kernel lists them:
+// a program using the vault holds one on its shared-memory file all along.
+// When the list cannot be read, the file is taken to be in use.
+bool lockedByAnyone(const struct stat& file)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray id = QByteArray::number(major(file.st_dev), 16).rightJustified(2, '0') + ':'
+        + QByteArray::number(minor(file.st_dev), 16).rightJustified(2, '0') + ':' + QByteArray::number(quint64(file.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        for (const QByteArray& field : line.simplified().split(' '))
+            if (field == id)
+                return true;
+    return false;
+}
+
+// A shared-memory file beside the vault that this program may not write,
+// left behind by another user's program that could only read the vault,
+// would keep every change out although the vault is writable: once nobody
+// uses it, it goes, and SQLite makes it anew.  Only the name goes: no
+// descriptor of it is opened here.
+void removeStaleSharedMemory(const QString& path)
+{
+    const QByteArray shm = files::nativeName(path + QStringLiteral("-shm"));
+    struct stat st {};
+    if (::stat(shm.constData(), &st) != 0 || ::access(shm.constData(), W_OK) == 0 || !writable(path) || lockedByAnyone(st))
+        return;
+    ::unlink(shm.constData());
 }
 
 QString damaged(const QString& why)
@@ -272,6 +305,8 @@ std::variant<Vault, QString> Vault::open(const QString& path, Access access)
     }
     if (const auto why = refusalByHeader(vault.m_path))
         return *why;
+    if (access == Access::Change)
+        removeStaleSharedMemory(vault.m_path);
 
     std::variant<qint64, QString> version = QString();
     for (const auto mode : {sql::Connection::Mode::ReadWrite, sql::Connection::Mode::Unchanging}) {

@@ -10,10 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <thread>
+
+#include <unistd.h>
 
 using namespace vandrel;
 using namespace vandrel::test;
@@ -129,6 +133,35 @@ private slots:
             QCOMPARE(db.execute(schema.constData()), std::nullopt);
         }
         saysPlainly(runCli({"vault", "list", "--vault", path}), path, "tables are not as this Vandrel makes them");
+    }
+
+    // The shared-memory file another user's program left beside the vault,
+    // which this user may not write: it goes once nobody uses it, and the
+    // vault, which this user may write, takes the change.
+    void aStaleSharedMemoryOfAnotherUser()
+    {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (::geteuid() != 0 || setpriv.isEmpty())
+            QSKIP("needs root and setpriv, to act as another user");
+        const QString folder = m_dir.filePath("shared");
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& open : {m_dir.path(), folder})
+            QVERIFY(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+        const QString path = folder + "/vault.sqlite";
+        QCOMPARE(runCli({"vault", "add", "--vault", path, m_item}).status, 0);
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QVERIFY(SinglePlayerSave::writeBytes(path + "-shm", QByteArray(32768, '\0'))); // root's, 0644
+        auto asNobody = [&](const QStringList& args) {
+            QProcess p;
+            p.start(setpriv, QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", VANDREL_BINARY_DIR "/bin/vandrel-item"} + args);
+            if (!p.waitForFinished(45000))
+                p.kill();
+            return CliResult{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        };
+        const CliResult r = asNobody({"vault", "add", "--vault", path, m_item});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(r.out, QByteArray("vault:2 Potion of Healing\n"));
     }
 
     // A command that finds another program writing waits for it, and says so.
