@@ -27,18 +27,22 @@ QString className(int heroClass)
                                                                  : QStringLiteral("class %1").arg(heroClass);
 }
 
-// The spells a Diablo hero cannot know.
+// The spells a Diablo hero has no room for: Hellfire's own, numbered past
+// Diablo's last.  The few of Diablo's numbers Hellfire gave a book of its
+// own stay: Diablo's spell table has them.
+constexpr int LastDiabloSpell = 36;
+
 template <typename F>
 void forEachHellfireSpell(F f)
 {
     for (const reference::SpellsRow& row : reference::Spells)
-        if (row.game == "hellfire" && row.value > 0 && row.value < 64)
+        if (row.game == "hellfire" && row.value > LastDiabloSpell && row.value < 64)
             f(row);
 }
 
 int spellLevelAt(int spell)
 {
-    if (spell <= 36)
+    if (spell <= LastDiabloSpell)
         return SpellLevelsAt + spell;
     if (spell <= 46)
         return HellfireSpellLevelsAt + spell - 37;

@@ -81,6 +81,7 @@ struct PortHero {
     GameMode mode;
     int heroClass = 0;
     std::vector<Placed> items;
+    std::vector<std::pair<int, char>> heroBytes = {}; // further bytes of the packed hero, by offset
 
     bool writeTo(const QString& path) const
     {
@@ -90,6 +91,8 @@ struct PortHero {
         plain.replace(16, 4, "Orla");
         plain[48] = char(heroClass);
         plain[53] = 20;
+        for (const auto& [at, value] : heroBytes)
+            plain[at] = value;
         auto hero = std::get<saves::HeroFile>(saves::HeroFile::read(plain));
         saves::HeroItems records;
         records.body.fill(saves::emptyRecord(size));
@@ -416,6 +419,35 @@ private slots:
         const auto checked = std::get<saves::SaveCheck>(saves::checkSave(target));
         QVERIFY(checked.findings.empty());
         QVERIFY(previewText(previewOf(plan, true)).contains(QStringLiteral("is unusable in multiplayer: kept in the vault instead")));
+    }
+
+    // What the target cannot keep of the hero itself goes, and the preview
+    // says so: Hellfire's own spells and dungeon levels in Diablo.
+    void heroOwnChanges()
+    {
+        constexpr int DungeonLevel = 11, LightningWallLevel = 1222 + 40 - 37, Learned = 116 + 39 / 8, HellfireMark = 1216;
+        PortHero h = hellfireHero(false);
+        h.heroBytes = {{DungeonLevel, 20}, {LightningWallLevel, 5}, {Learned, char(1 << 39 % 8)}};
+        QTemporaryDir dir;
+        QVERIFY(h.writeTo(dir.filePath(QStringLiteral("single_0.hsv"))));
+        const SourceHero source = std::get<SourceHero>(readSourceHero(dir.filePath(QStringLiteral("single_0.hsv"))));
+
+        const ConversionPlan toDiablo = std::get<ConversionPlan>(planConversion(source, {false, false, false}));
+        QCOMPARE(toDiablo.heroChanges, (QStringList{QStringLiteral("forgets the spells only Hellfire has: Lightning Wall"),
+                                                    QStringLiteral("was on dungeon level 20, which Diablo single player lacks: starts in town")}));
+        const QByteArray diablo = convertedFiles(source, toDiablo, false).hero;
+        QCOMPARE(int(diablo[DungeonLevel]), 0);
+        QCOMPARE(int(diablo[LightningWallLevel]), 0);
+        QCOMPARE(int(diablo[Learned]), 0);
+        QCOMPARE(int(diablo[HellfireMark]), 0);
+        QCOMPARE(diablo.mid(16, 4), QByteArray("Orla"));
+
+        const ConversionPlan toParty = std::get<ConversionPlan>(planConversion(source, {true, false, true}));
+        QVERIFY(toParty.heroChanges.isEmpty());
+        const QByteArray party = convertedFiles(source, toParty, false).hero;
+        QCOMPARE(party.mid(LightningWallLevel, 1), QByteArray(1, 5));
+        QCOMPARE(int(party[DungeonLevel]), 20);
+        QCOMPARE(int(party[HellfireMark]), 1);
     }
 
     void refusals_data()
