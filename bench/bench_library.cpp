@@ -2,7 +2,9 @@
 // save read, its items worked out and kept) against the floor of reading
 // and decoding the saves' `game` files and inserting the same rows worked
 // out beforehand; a second scan with nothing
-// changed; and one keystroke of the live search over 10,000 items.
+// changed; one keystroke of the live search over 10,000 items; and dupe
+// over the 50 saves and 10,000 vault items against the same search written
+// by hand in SQL.
 
 #include "generate/Regenerate.h"
 #include "generate/Tables.h"
@@ -309,7 +311,7 @@ struct LiveFixture {
 void LiveSearchKeystroke(benchmark::State& state)
 {
     static LiveFixture f;
-    const QString texts[] = {QStringLiteral("sword dam>=5"), QString(), QStringLiteral("plate")};
+    const QString texts[] = {QStringLiteral("sword dam>=5"), QString(), QStringLiteral("plate"), QStringLiteral("swo | axe | bow | plate")};
     const QString text = texts[state.range(0)];
     std::size_t shown = 0;
     for (auto _ : state) {
@@ -319,7 +321,80 @@ void LiveSearchKeystroke(benchmark::State& state)
     }
     state.counters["shown"] = double(shown);
 }
-BENCHMARK(LiveSearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(LiveSearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The 50 saves and 10,000 items in the vault, one in fifty of them a copy
+// of an item of a save: twins across the saves and the vault.
+struct DupeFixture {
+    QString path = fixture().dir.filePath("dupe.sqlite");
+    std::optional<library::Library> library;
+
+    DupeFixture()
+    {
+        removeVault(path);
+        library.emplace(opened(path));
+        library->scan(fixture().folders);
+        const auto saved = std::get<std::vector<library::LibraryItem>>(library->search({}, true));
+        std::vector<vault::NewItem> kept;
+        const std::vector<QByteArray> made = madeItems(LiveItems, 2000000);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            vault::NewItem item;
+            item.record = i % 50 == 0 ? saved[i / 50 % saved.size()].item.record : made[i];
+            item.file = QStringLiteral("/home/player/items/kept.itm");
+            kept.push_back(item);
+        }
+        if (!std::holds_alternative<std::vector<qint64>>(library->vault().add(kept)))
+            qFatal("the vault took no items");
+    }
+};
+
+DupeFixture& dupeFixture()
+{
+    static DupeFixture f;
+    return f;
+}
+
+// dupe as every face runs it: the search read and turned into SQL, which
+// items match asked of SQLite.
+void LibraryDupe(benchmark::State& state)
+{
+    DupeFixture& f = dupeFixture();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto query = f.library->vault().parse(QStringLiteral("dupe"));
+        const auto keys = f.library->matchingKeys(std::get<vault::SearchQuery>(query));
+        found = std::get<std::vector<qint64>>(keys).size();
+    }
+    state.counters["found"] = double(found);
+}
+BENCHMARK(LibraryDupe)->Unit(benchmark::kMillisecond);
+
+// The same written by hand: the twins grouped once, then joined to the
+// saves' items and the vault's.
+void LibraryDupeFloor(benchmark::State& state)
+{
+    DupeFixture& f = dupeFixture();
+    auto opened = vault::sql::Connection::open(f.path, vault::sql::Connection::Mode::ReadWrite);
+    const auto& db = std::get<vault::sql::Connection>(opened);
+    vault::sql::Statement s = prepared(
+        db, QStringLiteral("WITH twins AS (SELECT h, s, b FROM (SELECT hellfire AS h, substr(record, 1, 6) AS s, substr(record, 361, 4) AS b "
+                           "FROM library_items UNION ALL SELECT hellfire, substr(record, 1, 6), substr(record, 361, 4) FROM items) "
+                           "GROUP BY h, s, b HAVING count(*) > 1) "
+                           "SELECT t.id FROM library_items AS t JOIN twins ON t.hellfire = twins.h AND substr(t.record, 1, 6) = twins.s "
+                           "AND substr(t.record, 361, 4) = twins.b "
+                           "UNION ALL SELECT -t.id FROM items AS t JOIN twins ON t.hellfire = twins.h AND substr(t.record, 1, 6) = twins.s "
+                           "AND substr(t.record, 361, 4) = twins.b"));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        s.reset();
+        std::vector<qint64> keys;
+        while (s.step().value_or(false))
+            keys.push_back(s.integer(0));
+        found = keys.size();
+    }
+    state.counters["found"] = double(found);
+}
+BENCHMARK(LibraryDupeFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

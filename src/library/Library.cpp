@@ -430,9 +430,9 @@ std::variant<std::vector<LibraryItem>, QString> Library::search(const vault::Sea
 {
     std::vector<LibraryItem> found;
     const vault::SqlCondition condition = vault::searchCondition(query, SaveItemsSource);
-    const QString statement = QStringLiteral("SELECT %1, t.record, t.packed FROM library_items AS t "
+    const QString statement = QStringLiteral("%3SELECT %1, t.record, t.packed FROM library_items AS t "
                                              "WHERE t.file IN (SELECT file FROM temp.library_seen) AND %2 ORDER BY t.from_file, t.id")
-                                  .arg(ItemColumns, condition.where);
+                                  .arg(ItemColumns, condition.where, condition.with);
     auto prepared = db().prepare(statement);
     if (const QString* why = std::get_if<QString>(&prepared))
         return *why;
@@ -496,9 +496,10 @@ std::variant<std::vector<qint64>, QString> Library::matchingKeys(const vault::Se
     const vault::SqlCondition kept = vault::searchCondition(query, VaultItemsSource);
     // The vault's items are read from the same file, on the cache's
     // connection: one statement for both.
-    const QString statement = QStringLiteral("SELECT t.id FROM library_items AS t WHERE t.file IN (SELECT file FROM temp.library_seen) AND %1 "
+    // Both sources group their twins among the same items: one WITH serves both.
+    const QString statement = QStringLiteral("%3SELECT t.id FROM library_items AS t WHERE t.file IN (SELECT file FROM temp.library_seen) AND %1 "
                                              "UNION ALL SELECT -t.id FROM items AS t WHERE %2")
-                                  .arg(saves.where, kept.where);
+                                  .arg(saves.where, kept.where, saves.with);
     auto prepared = db().prepare(statement);
     if (const QString* why = std::get_if<QString>(&prepared))
         return *why;

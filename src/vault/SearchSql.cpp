@@ -1,5 +1,6 @@
 #include "vault/SearchSql.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace vandrel::vault {
@@ -64,6 +65,12 @@ public:
     }
 
     std::vector<sql::Value> values() { return std::move(m_values); }
+    QString with() const
+    {
+        QStringList parts(m_with.begin(), m_with.end());
+        parts.sort();
+        return parts.isEmpty() ? QString() : QStringLiteral("WITH %1 ").arg(parts.join(QStringLiteral(", ")));
+    }
 
 private:
     // The words of a group go to the full-text index in one query: in an
@@ -119,7 +126,7 @@ private:
         return flagCondition(std::get<FlagTerm>(term.what).key->name);
     }
 
-    QString flagCondition(std::string_view flag) const
+    QString flagCondition(std::string_view flag)
     {
         if (flag == "normal")
             return QStringLiteral("t.quality = 0");
@@ -131,17 +138,24 @@ private:
             return QStringLiteral("t.identified = 1");
         if (flag == "genuine")
             return QStringLiteral("t.genuine = 1");
-        if (flag == "dupe")
-            return QStringLiteral("(t.hellfire, %1) IN (SELECT hellfire, %2 FROM (%3) GROUP BY 1, 2, 3 HAVING count(*) > 1)")
-                .arg(sameItemKey(QStringLiteral("t.record")), sameItemKey(QStringLiteral("record")), QLatin1String(m_source.everyItem));
-        if (flag == "copy")
-            return QStringLiteral("(t.hellfire, t.record) IN (SELECT hellfire, record FROM (%1) GROUP BY 1, 2 HAVING count(*) > 1)")
-                .arg(QLatin1String(m_source.everyItem));
+        // The twins are grouped once for the statement, however often
+        // the search names them.
+        if (flag == "dupe") {
+            m_with.insert(QStringLiteral("twins_same (h, s, b) AS MATERIALIZED (SELECT hellfire, %1 FROM (%2) GROUP BY 1, 2, 3 HAVING count(*) > 1)")
+                              .arg(sameItemKey(QStringLiteral("record")), QLatin1String(m_source.everyItem)));
+            return QStringLiteral("(t.hellfire, %1) IN (SELECT h, s, b FROM twins_same)").arg(sameItemKey(QStringLiteral("t.record")));
+        }
+        if (flag == "copy") {
+            m_with.insert(QStringLiteral("twins_copy (h, r) AS MATERIALIZED (SELECT hellfire, record FROM (%1) GROUP BY 1, 2 HAVING count(*) > 1)")
+                              .arg(QLatin1String(m_source.everyItem)));
+            return QStringLiteral("(t.hellfire, t.record) IN (SELECT h, r FROM twins_copy)");
+        }
         return QStringLiteral("t.genuine = 0"); // edited
     }
 
     const ItemSource& m_source;
     std::vector<sql::Value> m_values;
+    QSet<QString> m_with;
 };
 
 } // namespace
@@ -167,7 +181,7 @@ SqlCondition searchCondition(const SearchQuery& query, const ItemSource& source)
 {
     Builder builder(source);
     QString where = builder.node(query.root);
-    return {where, builder.values()};
+    return {where, builder.values(), builder.with()};
 }
 
 } // namespace vandrel::vault

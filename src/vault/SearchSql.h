@@ -31,6 +31,10 @@ inline constexpr ItemSource VaultItemSource{"items", "items_text", "SELECT hellf
 struct SqlCondition {
     QString where; // "1" when the search has no terms
     std::vector<sql::Value> values;
+    // What the condition needs worked out once for the whole statement (the
+    // twins among every item), as the statement's WITH clause: "WITH ... "
+    // or nothing.  It binds no values.
+    QString with;
 };
 
 SqlCondition searchCondition(const SearchQuery& query, const ItemSource& source);

@@ -476,8 +476,8 @@ std::variant<std::vector<StoredItem>, QString> Vault::search(const SearchQuery& 
     if (!m_db)
         return items;
     const SqlCondition condition = searchCondition(query, VaultItemSource);
-    const QString statement = QStringLiteral("SELECT %1 FROM items AS t LEFT JOIN moves AS m ON m.item = t.id WHERE %2 ORDER BY t.id")
-                                  .arg(ItemColumns, condition.where);
+    const QString statement = QStringLiteral("%3SELECT %1 FROM items AS t LEFT JOIN moves AS m ON m.item = t.id WHERE %2 ORDER BY t.id")
+                                  .arg(ItemColumns, condition.where, condition.with);
     auto prepared = m_db->prepare(statement);
     if (const QString* why = std::get_if<QString>(&prepared))
         return *failure(*why);
