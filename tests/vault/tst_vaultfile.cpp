@@ -181,6 +181,19 @@ private slots:
             s.reset();
             s.bind(1, QByteArray("\1\2"));
             QVERIFY(s.step().has_value());
+            // A staff kept before its spell searched as its suffix.
+            s.reset();
+            s.bind(1, RecordBuilder()
+                          .int32(8, 10)
+                          .int32(56, 1)
+                          .text(61, "Short Staff of Charged Bolt")
+                          .text(125, "Short Staff of Charged Bolt")
+                          .int32(220, 23)
+                          .int32(224, 30)
+                          .bytes(332, {0xFF, 0xFF})
+                          .int32(360, 5)
+                          .record());
+            QVERIFY(s.step().has_value());
         }
         Vault v = opened(path, Vault::Access::Read);
         QCOMPARE(integer(raw(path), "PRAGMA user_version"), qint64(CurrentSchemaVersion));
@@ -191,10 +204,14 @@ private slots:
         QCOMPARE(std::get<std::vector<StoredItem>>(v.search(std::get<SearchQuery>(parseSearch("sword maxdam=6")))).size(), 1u);
         QVERIFY(!item->damaged);
         QVERIFY(std::get<std::optional<StoredItem>>(v.item(2))->damaged);
+        QCOMPARE(std::get<std::optional<StoredItem>>(v.item(3))->facts.suffix, QStringLiteral("of Charged Bolt"));
+        QCOMPARE(std::get<std::vector<StoredItem>>(v.search(std::get<SearchQuery>(parseSearch("suffix:bolt")))).size(), 1u);
         // The new version's table: a move can be noted.
         Vault changed = opened(path);
         QCOMPARE(changed.markPut(1, m_dir.filePath("single_0.sv"), record), std::nullopt);
         QVERIFY(std::get<std::optional<StoredItem>>(changed.item(1))->move);
+        QCOMPARE(std::get<bool>(changed.keepSearch("swords", "sword")), false);
+        QCOMPARE(std::get<std::vector<StoredItem>>(changed.search(std::get<SearchQuery>(changed.parse("@swords")))).size(), 1u);
     }
 
     // "vault:2" never comes to name another item once 2 is gone, not even
