@@ -178,6 +178,13 @@ std::variant<ConversionPlan, QString> planConversion(const SourceHero& source, G
         settle(f, held, source, to);
         plan.items.push_back(std::move(f));
     }
+    // The new hero's gold is what its piles hold, as the games count it.
+    qint64 piles = 0;
+    for (const ItemFate& f : plan.items)
+        if (f.area == saves::Area::Inventory && f.fate != Fate::Cleared)
+            piles += saves::ItemRecord(f.target, to.hellfire).goldAmount();
+    if (piles != qint64(source.hero.gold()))
+        plan.heroChanges << QStringLiteral("has %1 gold, what the piles hold; the save said %2").arg(piles).arg(source.hero.gold());
     return plan;
 }
 

@@ -91,8 +91,6 @@ struct PortHero {
         plain.replace(16, 4, "Orla");
         plain[48] = char(heroClass);
         plain[53] = 20;
-        for (const auto& [at, value] : heroBytes)
-            plain[at] = value;
         auto hero = std::get<saves::HeroFile>(saves::HeroFile::read(plain));
         saves::HeroItems records;
         records.body.fill(saves::emptyRecord(size));
@@ -131,7 +129,10 @@ struct PortHero {
         auto heroItems = std::get<saves::HeroItemsFile>(saves::HeroItemsFile::read(itemsPlain));
         heroItems.setItems(records);
         const std::string_view password = passwordOf(mode);
-        const std::vector<saves::InnerFile> files{{"hero", saves::encodeInnerFile(hero.bytes(), password)},
+        QByteArray heroPlain = hero.bytes();
+        for (const auto& [at, value] : heroBytes)
+            heroPlain[at] = value;
+        const std::vector<saves::InnerFile> files{{"hero", saves::encodeInnerFile(heroPlain, password)},
                                                   {"heroitems", saves::encodeInnerFile(heroItems.bytes(), password)}};
         return test::scene::writeFile(path, saves::SaveArchive::create(files));
     }
@@ -425,16 +426,18 @@ private slots:
     // says so: Hellfire's own spells and dungeon levels in Diablo.
     void heroOwnChanges()
     {
-        constexpr int DungeonLevel = 11, LightningWallLevel = 1222 + 40 - 37, Learned = 116 + 39 / 8, HellfireMark = 1216;
+        constexpr int DungeonLevel = 11, Gold = 59, LightningWallLevel = 1222 + 40 - 37, Learned = 116 + 39 / 8,
+                      HellfireMark = 1216;
         PortHero h = hellfireHero(false);
-        h.heroBytes = {{DungeonLevel, 20}, {LightningWallLevel, 5}, {Learned, char(1 << 39 % 8)}};
+        h.heroBytes = {{DungeonLevel, 20}, {Gold, char(0x10)}, {LightningWallLevel, 5}, {Learned, char(1 << 39 % 8)}};
         QTemporaryDir dir;
         QVERIFY(h.writeTo(dir.filePath(QStringLiteral("single_0.hsv"))));
         const SourceHero source = std::get<SourceHero>(readSourceHero(dir.filePath(QStringLiteral("single_0.hsv"))));
 
         const ConversionPlan toDiablo = std::get<ConversionPlan>(planConversion(source, {false, false, false}));
         QCOMPARE(toDiablo.heroChanges, (QStringList{QStringLiteral("forgets the spells only Hellfire has: Lightning Wall"),
-                                                    QStringLiteral("was on dungeon level 20, which Diablo single player lacks: starts in town")}));
+                                                    QStringLiteral("was on dungeon level 20, which Diablo single player lacks: starts in town"),
+                                                    QStringLiteral("has 700 gold, what the piles hold; the save said 528")}));
         const QByteArray diablo = convertedFiles(source, toDiablo, false).hero;
         QCOMPARE(int(diablo[DungeonLevel]), 0);
         QCOMPARE(int(diablo[LightningWallLevel]), 0);
@@ -443,7 +446,7 @@ private slots:
         QCOMPARE(diablo.mid(16, 4), QByteArray("Orla"));
 
         const ConversionPlan toParty = std::get<ConversionPlan>(planConversion(source, {true, false, true}));
-        QVERIFY(toParty.heroChanges.isEmpty());
+        QCOMPARE(toParty.heroChanges.size(), 1); // the gold only
         const QByteArray party = convertedFiles(source, toParty, false).hero;
         QCOMPARE(party.mid(LightningWallLevel, 1), QByteArray(1, 5));
         QCOMPARE(int(party[DungeonLevel]), 20);
