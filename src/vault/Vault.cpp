@@ -28,7 +28,6 @@ namespace vandrel::vault {
 
 namespace {
 
-
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -296,6 +295,9 @@ std::variant<Vault, QString> Vault::open(const QString& path, Access access)
     const QFileInfo info(vault.m_path);
     if (info.isDir())
         return QStringLiteral("a folder, not a vault");
+    // A pipe or a device would keep the header's read waiting for ever.
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("not a vault: not a file");
     if (!info.exists()) {
         if (access == Access::Read)
             return vault;

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace vandrel::vault;
@@ -106,6 +107,7 @@ private slots:
         QTest::newRow("newer") << "newer" << QStringLiteral("a vault of a newer Vandrel (version %1; this one knows up to %2); left as it is").arg(CurrentSchemaVersion + 1).arg(CurrentSchemaVersion);
         QTest::newRow("damaged") << "damaged" << "the vault is damaged";
         QTest::newRow("a folder") << "folder" << "a folder, not a vault";
+        QTest::newRow("a pipe") << "pipe" << "not a vault: not a file";
     }
     void refusedFiles()
     {
@@ -135,10 +137,12 @@ private slots:
             for (qsizetype i = 4096; i < bytes.size(); ++i)
                 bytes[i] = char(0xA5 ^ (i * 7));
             writeAll(path, bytes);
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
             QVERIFY(QDir().mkpath(path));
         }
-        const QByteArray before = readAll(path);
+        const QByteArray before = kind == "pipe" ? QByteArray() : readAll(path);
 
         auto change = Vault::open(path, Vault::Access::Change);
         QVERIFY(std::holds_alternative<QString>(change));
@@ -154,7 +158,8 @@ private slots:
         } else {
             QVERIFY(std::get<QString>(read).startsWith(says));
         }
-        QCOMPARE(readAll(path), before);
+        if (kind != "pipe")
+            QCOMPARE(readAll(path), before);
     }
 
     // A vault of the first version is brought up to the current one, its
