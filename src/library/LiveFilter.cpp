@@ -1,5 +1,7 @@
 #include "library/LiveFilter.h"
 
+#include "library/Twins.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -60,6 +62,14 @@ std::optional<QString> LiveFilter::apply()
         if (const auto it = m_byKey.constFind(key); it != m_byKey.cend())
             m_shown.push_back(*it);
     std::sort(m_shown.begin(), m_shown.end());
+    m_twins.clear();
+    if (const auto kind = twinsAskedFor(std::get<vault::SearchQuery>(query))) {
+        std::vector<LibraryItem> shown;
+        shown.reserve(m_shown.size());
+        for (const int i : m_shown)
+            shown.push_back(m_items[std::size_t(i)]);
+        m_twins = twinsOf(shown, m_items, *kind);
+    }
     return std::nullopt;
 }
 

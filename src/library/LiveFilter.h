@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -36,6 +37,9 @@ public:
         int inVault = 0;
     };
     Counts counts() const;
+    // Where the twins of the row'th shown item are, when the search asks
+    // for dupe or copy; empty otherwise.
+    QStringList twinsOfShown(std::size_t row) const { return row < m_twins.size() ? m_twins[row] : QStringList(); }
     const QString& search() const { return m_text; }
 
 private:
@@ -45,6 +49,7 @@ private:
     std::vector<LibraryItem> m_items;
     QHash<qint64, int> m_byKey;
     std::vector<int> m_shown;
+    std::vector<QStringList> m_twins; // by row of m_shown
     QString m_text;
 };
 

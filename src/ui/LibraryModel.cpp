@@ -79,8 +79,11 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const
     const vault::ItemFacts& f = item.item.facts;
     if (role == Qt::DecorationRole && index.column() == Name && m_picture)
         return m_picture(item);
-    if (role == Qt::ToolTipRole)
-        return descriptionText(item);
+    if (role == Qt::ToolTipRole) {
+        // A search for dupe or copy says where each item's twins are.
+        const QStringList twins = m_live.twinsOfShown(std::size_t(index.row()));
+        return twins.isEmpty() ? descriptionText(item) : descriptionText(item) + tr("\nTwins: %1").arg(twins.join(QStringLiteral(", ")));
+    }
     if (role != Qt::DisplayRole && role != SortRole)
         return {};
     switch (Column(index.column())) {

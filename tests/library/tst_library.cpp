@@ -327,6 +327,9 @@ private slots:
         QCOMPARE(live.setSearch("dupe"), std::nullopt);
         const LiveFilter::Counts c = live.counts();
         QCOMPARE((QList<int>{c.items, c.onHeroes, c.heroes, c.inStashes, c.stashes, c.inVault}), (QList<int>{15, 12, 2, 1, 1, 2}));
+        QCOMPARE(live.twinsOfShown(0), (QStringList{"single_3.sv:body/head", "vault:1"}));
+        QCOMPARE(live.setSearch("helm"), std::nullopt);
+        QCOMPARE(live.twinsOfShown(0), QStringList());
     }
 
     // A unique once listed stays found, with where and when it was last
