@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -270,11 +271,23 @@ std::optional<WriteFailure> put(const fs::path& path, QByteArrayView bytes, cons
         }
         if (rename2(temporary.c_str(), target->c_str(), RENAME_EXCHANGE) != 0) {
             const int error = errno;
+            // Under our temporary name the next change would clear it away
+            // as a leftover: it gets a name of its own beside the target.
+            fs::path kept = temporary;
+            for (int n = 1; n < 1000; ++n) {
+                const fs::path name = target->string() + ".found-" + std::to_string(n);
+                if (rename2(temporary.c_str(), name.c_str(), RENAME_NOREPLACE) == 0) {
+                    kept = name;
+                    break;
+                }
+                if (errno != EEXIST)
+                    break;
+            }
             ::close(fd);
             holding = false;
             return WriteFailure{QStringLiteral("the file changed since it was read, and the file found in its place "
                                                "cannot be put back; it is kept as %1: %2")
-                                    .arg(QFile::decodeName(temporary.c_str()), reason(error)),
+                                    .arg(QFile::decodeName(kept.c_str()), reason(error)),
                                 false};
         }
         // Only our own file goes, should yet another have come meanwhile.

@@ -179,6 +179,40 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("save.sv")});
     }
 
+    // The file found in the target's place cannot be swapped back: it keeps
+    // a name of its own, which no later write clears away as a leftover.
+    void keepsTheFileFoundWhereItCannotPutItBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("save.sv"));
+        write(path, "read");
+        Replacement how;
+        how.expected = QByteArray("read");
+        how.atStep = [&](WriteStep at, const std::filesystem::path&) {
+            if (at == WriteStep::Flushed)
+                write(path, "another's");
+        };
+        int exchanges = 0;
+        how.rename = [&](const char* from, const char* to, unsigned flags) {
+            if ((flags & RENAME_EXCHANGE) && ++exchanges == 2) {
+                errno = EIO;
+                return -1;
+            }
+            return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+        };
+        const auto failed = replaceDurably(path, "new", how);
+        QVERIFY(failed && !failed->targetChanged);
+        const QString kept = dir.filePath(QStringLiteral("save.sv.found-1"));
+        QVERIFY2(failed->why.contains(kept), qPrintable(failed->why));
+        QCOMPARE(readAll(kept), QByteArray("another's"));
+
+        Replacement next;
+        next.expected = readAll(path);
+        next.removeLeftovers = true;
+        QVERIFY(!replaceDurably(path, "newer", next));
+        QCOMPARE(readAll(kept), QByteArray("another's"));
+    }
+
     // Only temporary files of our own naming that no write is making now go.
     void removesLeftoversOfKilledWrites()
     {
