@@ -120,8 +120,14 @@ std::optional<ItemFacts> itemFacts(const QByteArray& record, const ItemOrigin& o
     f.names = names.join(u'\n');
     f.lines = linesOf(full);
 
-    const generate::Verdict verdict = generate::verifyRecord(
-        std::span(reinterpret_cast<const std::uint8_t*>(record.constData()), std::size_t(record.size())), rules);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(record.constData()), std::size_t(record.size()));
+    generate::Verdict verdict = generate::verifyRecord(bytes, rules);
+    // The port's Hellfire game keeps items Diablo made, its flag bit 0 clear,
+    // and makes them by Diablo's rules.  An item file leaves the flag clear
+    // too, so such an item is genuine when either game makes it.
+    if (!verdict.genuine() && origin.hellfire)
+        if (generate::Verdict diablo = generate::verifyPortRecord(bytes, rules); diablo.genuine())
+            verdict = std::move(diablo);
     if (verdict.outcome == generate::Outcome::Made && !verdict.ear)
         f.genuine = verdict.differences.empty();
     return f;

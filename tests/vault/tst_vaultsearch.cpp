@@ -2,7 +2,9 @@
 // every comparison, phrases, exclusions, either-or and groups, kept searches,
 // and the mistakes it refuses with where they are.
 
+#include "generate/Regenerate.h"
 #include "support/RecordBuilder.h"
+#include "vault/ItemFacts.h"
 #include "vault/SearchSql.h"
 #include "vault/Vault.h"
 
@@ -172,6 +174,26 @@ class TestVaultSearch : public QObject {
     std::optional<Vault> m_vault;
 
 private slots:
+    // A Hellfire record of an item Diablo made (the port leaves its flag bit
+    // 0 clear) is genuine when Diablo makes it: the sorcerer's staff of
+    // Charged Bolt; flagged as Hellfire's, the staff Hellfire makes is of Mana.
+    void diabloItemsInHellfireRecords()
+    {
+        using namespace vandrel::generate;
+        PackedItem packed;
+        packed.seed = 7;
+        packed.createInfo = 0;
+        packed.baseIndex = 5;
+        const std::vector<std::uint8_t> made = encodeRecord(regenerate(packed, Rules(vandrel::Game::Diablo, Engine::Port)).generated,
+                                                            vandrel::Game::Diablo);
+        QByteArray record(reinterpret_cast<const char*>(made.data()), qsizetype(made.size()));
+        record += QByteArray(4, '\0');
+        const ItemOrigin hellfire{true, false, false};
+        QCOMPARE(itemFacts(record, hellfire)->genuine, true);
+        record[364] = 1;
+        QCOMPARE(itemFacts(record, hellfire)->genuine, false);
+    }
+
     void initTestCase()
     {
         auto opened = Vault::open(m_dir.filePath("vault.sqlite"), Vault::Access::Change);
