@@ -27,36 +27,73 @@ bool sameShape(const Item& a, const Item& b)
         && a.name.view() == b.name.view() && a.identifiedName.view() == b.identifiedName.view();
 }
 
+// Judges seeds for one record: the same item, as the game makes it.
+class Judge {
+public:
+    Judge(std::span<const std::uint8_t> record, const Rules& rules, bool portRecord)
+        : m_own(record.begin(), record.end()), m_rules(rules), m_port(portRecord)
+    {
+        const Verdict before = verify(m_own);
+        m_wasGenuine = before.genuine();
+        // An edited item keeps its own members in the save; what its seed
+        // still decides is what the game names it, compared by what the game
+        // makes.
+        m_packed = packedOf(decodeRecord(m_own, rules.game));
+        m_reference = regenerate(m_packed, rules);
+        m_nothingToKeep = before.outcome != Outcome::Made || before.ear || m_reference.outcome != Outcome::Made;
+    }
+
+    bool wasGenuine() const { return m_wasGenuine; }
+    bool nothingToKeep() const { return m_nothingToKeep; }
+    std::uint32_t oldSeed() const { return m_packed.seed; }
+    const std::vector<std::uint8_t>& record() const { return m_own; }
+
+    // `scratch` is a copy of the record of the caller's own, for its thread.
+    bool keeps(std::uint32_t seed, std::vector<std::uint8_t>& scratch) const
+    {
+        if (m_nothingToKeep)
+            return true;
+        if (m_wasGenuine) {
+            putSeed(scratch, seed);
+            return verify(scratch).genuine();
+        }
+        PackedItem p = m_packed;
+        p.seed = seed;
+        const Regenerated r = regenerate(p, m_rules);
+        return r.outcome == Outcome::Made && sameShape(r.generated, m_reference.generated);
+    }
+
+private:
+    Verdict verify(std::span<const std::uint8_t> r) const { return m_port ? verifyPortRecord(r, m_rules) : verifyRecord(r, m_rules); }
+
+    std::vector<std::uint8_t> m_own;
+    Rules m_rules;
+    bool m_port;
+    bool m_wasGenuine = false;
+    bool m_nothingToKeep = false;
+    PackedItem m_packed;
+    Regenerated m_reference;
+};
+
 } // namespace
+
+bool makesSameItem(std::span<const std::uint8_t> record, const Rules& rules, bool portRecord, std::uint32_t seed)
+{
+    const Judge judge(record, rules, portRecord);
+    std::vector<std::uint8_t> scratch = judge.record();
+    return judge.keeps(seed, scratch);
+}
 
 SameItemSeed sameItemSeed(std::span<const std::uint8_t> record, const Rules& rules, const SameItemSearch& search)
 {
     SameItemSeed result;
-    const std::vector<std::uint8_t> own(record.begin(), record.end());
-    auto verify = [&](std::span<const std::uint8_t> r) { return search.portRecord ? verifyPortRecord(r, rules) : verifyRecord(r, rules); };
-    const Verdict before = verify(own);
-    result.wasGenuine = before.genuine();
-
-    // An edited item keeps its own members in the save; what its seed still
-    // decides is what the game names it, compared by what the game makes.
-    const Item item = decodeRecord(own, rules.game);
-    const PackedItem packed = packedOf(item);
-    const Regenerated reference = regenerate(packed, rules);
-    const bool nothingToKeep = before.outcome != Outcome::Made || before.ear || reference.outcome != Outcome::Made;
-
+    const Judge judge(record, rules, search.portRecord);
+    result.wasGenuine = judge.wasGenuine();
+    const bool nothingToKeep = judge.nothingToKeep();
     auto fits = [&](std::uint32_t seed, std::vector<std::uint8_t>& scratch) {
-        if (seed == 0 || seed == packed.seed || (search.taken && search.taken(seed)))
+        if (seed == 0 || seed == judge.oldSeed() || (search.taken && search.taken(seed)))
             return false;
-        if (nothingToKeep)
-            return true;
-        if (result.wasGenuine) {
-            putSeed(scratch, seed);
-            return verify(scratch).genuine();
-        }
-        PackedItem p = packed;
-        p.seed = seed;
-        const Regenerated r = regenerate(p, rules);
-        return r.outcome == Outcome::Made && sameShape(r.generated, reference.generated);
+        return judge.keeps(seed, scratch);
     };
 
     using Clock = std::chrono::steady_clock;
@@ -66,7 +103,7 @@ SameItemSeed sameItemSeed(std::span<const std::uint8_t> record, const Rules& rul
     std::atomic<std::uint64_t> next{0};
     std::atomic<std::uint64_t> found{SeedCount};
     auto worker = [&] {
-        std::vector<std::uint8_t> scratch = own;
+        std::vector<std::uint8_t> scratch = judge.record();
         for (;;) {
             const std::uint64_t c = next.fetch_add(1);
             if (c * Chunk >= SeedCount || c * Chunk > found.load() || Clock::now() > deadline)

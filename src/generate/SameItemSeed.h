@@ -35,4 +35,8 @@ struct SameItemSeed {
 // item the game makes nothing of has nothing to keep: any fresh seed does.
 SameItemSeed sameItemSeed(std::span<const std::uint8_t> record, const Rules& rules, const SameItemSearch& search);
 
+// Whether the game makes the same item of the record under another seed, as
+// the search above judges it.
+bool makesSameItem(std::span<const std::uint8_t> record, const Rules& rules, bool portRecord, std::uint32_t seed);
+
 } // namespace vandrel::generate

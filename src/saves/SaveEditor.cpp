@@ -328,10 +328,12 @@ ChangeResult EditableSave::put(QByteArray record, const Place& place, bool repla
                 r.wasGenuine = wasGenuine;
                 return r;
             }
-            sameItem = false;
             do
                 newSeed = QRandomGenerator::global()->bounded(1u, 0x7FFFFFFFu);
             while (seedTaken(newSeed));
+            // A seed drawn at random may still make the same item.
+            sameItem = generate::makesSameItem(
+                {reinterpret_cast<const std::uint8_t*>(record.constData()), std::size_t(record.size())}, rules, port, newSeed);
         }
         qToLittleEndian(newSeed, stored.data() + field::Seed);
         qToLittleEndian(newSeed, record.data() + field::Seed);

@@ -455,16 +455,22 @@ private slots:
         QVERIFY2(r.message.contains("no fresh seed found in 0 seconds"), qPrintable(r.message));
         QCOMPARE(readFile(path), before);
 
+        // Told to, it writes under a seed drawn at random, which may by
+        // chance make the same item: what it says is what the check finds.
         noTime.evenAnotherItem = true;
         r = save.put(sword, place("inventory"), false, noTime);
-        QVERIFY(r.done() && r.seedChanged && !r.sameItem);
+        QVERIFY(r.done() && r.seedChanged);
         const QString another = r.slot;
-        QCOMPARE(seedChangeText(r), QStringLiteral("the save held the same item (seed, creation info and base item); the new one's "
-                                                   "seed 15 became %1, so that the game does not destroy one as a copy; the game "
-                                                   "makes another item of the new seed and names it otherwise: no longer genuine")
-                                        .arg(r.newSeed));
+        const bool anotherSame = r.sameItem;
+        const QString seeds = QStringLiteral("the save held the same item (seed, creation info and base item); the new one's seed 15 "
+                                             "became %1, so that the game does not destroy one as a copy").arg(r.newSeed);
+        QCOMPARE(seedChangeText(r), seeds + (anotherSame ? QStringLiteral(", and the game makes the same item of it")
+                                                         : QStringLiteral("; the game makes another item of the new seed and names it "
+                                                                          "otherwise: no longer genuine")));
 
-        r = save.put(sword, place("inventory"), false, NoGame);
+        Safety enoughTime = NoGame;
+        enoughTime.sameItemSeconds = 60; // a bound, not a wait: found long before
+        r = save.put(sword, place("inventory"), false, enoughTime);
         QVERIFY(r.done() && r.seedChanged && r.sameItem);
         QVERIFY(seedChangeText(r).endsWith("and the game makes the same item of it"));
         QStringList edited;
@@ -472,7 +478,8 @@ private slots:
         for (const Finding& f : std::get<SaveCheck>(checked).findings)
             if (f.kind == finding::Edited)
                 edited << f.slot;
-        QVERIFY(edited.contains(another) && !edited.contains(r.slot));
+        QVERIFY2(edited.contains(another) != anotherSame && !edited.contains(r.slot),
+                 qPrintable(QStringLiteral("%1 / %2: %3").arg(another, r.slot, edited.join(QLatin1String(", ")))));
     }
 
     // The shareware game clears staffs and books of the spells it lacks; its
