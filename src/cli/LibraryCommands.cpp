@@ -7,6 +7,7 @@
 #include "library/Library.h"
 #include "library/Twins.h"
 #include "library/LibraryFolders.h"
+#include "vault/RecordSum.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -229,9 +230,10 @@ int runLibrary(const QStringList& arguments)
             ? QString()
             : QStringLiteral("  %1").arg(item.hero);
         const QString also = twins ? QStringLiteral("  twins: %1").arg(twins->join(QStringLiteral(", "))) : QString();
-        out(QStringLiteral("%1  %2  (%3, %4)%5%6\n")
+        const QString damaged = item.damaged ? QStringLiteral("  (%1)").arg(QLatin1String(vault::DamagedItemText)) : QString();
+        out(QStringLiteral("%1  %2  (%3, %4)%5%6%7\n")
                 .arg(found.where, item.facts.name, item.origin.hellfire ? QStringLiteral("hellfire") : QStringLiteral("diablo"),
-                     qualityWord(item.facts.quality), hero, also));
+                     qualityWord(item.facts.quality), hero, also, damaged));
     }
     return status;
 }

@@ -407,6 +407,7 @@ private slots:
         const QString damaged = "damaged: its record is not the one that was kept";
         QVERIFY(vault("list", {}).out.endsWith(("  (" + damaged + ")\n").toUtf8()));
         QCOMPARE(jsonLines(vault("list", {"--json"}).out).value(0)["damaged"].toBool(), true);
+        QVERIFY(runCli({"library", "--vault", m_vault, "--folder", m_dir.path()}).out.endsWith(("  (" + damaged + ")\n").toUtf8()));
 
         const QString save = file("single_8.sv");
         QVERIFY(SinglePlayerSave().writeTo(save));
