@@ -26,7 +26,16 @@ struct LayoutFile {
     bool implode = true;
 };
 
-inline quint32 wordAt(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+// A word past the end reads as 0, which no check of a real table expects.
+inline quint32 wordAt(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return 0;
+    quint32 word = 0;
+    for (int i = 3; i >= 0; --i)
+        word = word << 8 | quint8(b.at(at + i));
+    return word;
+}
 inline void setWordAt(QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); }
 
 // Decrypts a table of the archive, lets `edit` change its 2048 x 4 words,
