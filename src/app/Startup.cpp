@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/CodedItem.h"
+#include "app/FileCommands.h"
 #include "app/PicturePreview.h"
 #include "app/ReferenceFile.h"
 #include "app/SavedGameCommands.h"
@@ -89,12 +90,15 @@ void recordLastIndices(Editor& ed)
 // program names whole, quotes and all.  It is made absolute, so that the
 // recent files find it again from any folder.  A link's item code opens its
 // item; the desktop hands a file as a file: URL as well as a path.
-void openCommandLine(Editor& ed, const QString& commandLine)
+// askFirst: an item in the fields may have changes, and is asked about
+// before another takes its place.
+void openCommandLine(Editor& ed, const QString& commandLine, bool askFirst)
 {
     if (commandLine.isEmpty())
         return;
     if (isItemCode(commandLine)) {
-        Load_CodedItem(ed, commandLine);
+        if (!askFirst || Ask_SaveChanges(ed))
+            Load_CodedItem(ed, commandLine);
         return;
     }
     const bool fileUrl = commandLine.startsWith(QLatin1String("file://")) && !QFileInfo::exists(commandLine);
@@ -109,11 +113,23 @@ void openCommandLine(Editor& ed, const QString& commandLine)
         return;
     }
     static const QStringList readable{QStringLiteral("HIF"), QStringLiteral("MIF"), QStringLiteral("DIE"), QStringLiteral("ITM")};
-    if (readable.contains(local.right(3).toUpper()))
+    if (readable.contains(local.right(3).toUpper()) && (!askFirst || Ask_SaveChanges(ed)))
         itemfile::Load_ItemFile(ed, path);
 }
 
 } // namespace
+
+void openHandedCommandLine(Editor& ed, const QString& commandLine)
+{
+    openCommandLine(ed, commandLine, true);
+}
+
+QString commandLineToHand(const QString& commandLine)
+{
+    if (commandLine.isEmpty() || isItemCode(commandLine) || commandLine.startsWith(QLatin1String("file://")))
+        return commandLine;
+    return QFileInfo(commandLine).absoluteFilePath();
+}
 
 StartResult Form_Load(Editor& ed, const QString& commandLine)
 {
@@ -152,7 +168,7 @@ StartResult Form_Load(Editor& ed, const QString& commandLine)
     s.LoadingFields = 0;
     ed.setItemUnchanged();
 
-    openCommandLine(ed, commandLine);
+    openCommandLine(ed, commandLine, false);
     return StartResult::Shown;
 }
 

@@ -18,6 +18,15 @@ enum class StartResult { Shown, Ended };
 // has been unloaded and the program ends.
 StartResult Form_Load(Editor& ed, const QString& commandLine = QString());
 
+// A command line a later start of the program handed to this one, opened as
+// the program's own is; an item takes the place of the one in the fields
+// only after the question about unsaved changes.
+void openHandedCommandLine(Editor& ed, const QString& commandLine);
+
+// The command line as the running program is to be handed it: a file's
+// name made absolute here, where it was given.
+QString commandLineToHand(const QString& commandLine);
+
 // The main window closes (close box or File, Exit).
 void Form_Unload(Editor& ed);
 

@@ -407,6 +407,17 @@ void frmMain::centreOnScreen()
         move(s->availableGeometry().center() - rect().center());
 }
 
+void frmMain::openHanded(const QString& commandLine)
+{
+    if (m_unloaded)
+        return;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    app::openHandedCommandLine(*m_ed, commandLine);
+}
+
 void frmMain::closeEvent(QCloseEvent* event)
 {
     // The close box and File, Exit both end here; the settings are saved once.

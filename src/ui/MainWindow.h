@@ -48,6 +48,9 @@ public:
     LibraryWindow* showLibrary();
     LibraryWindow* libraryWindow() const;
     void centreOnScreen();
+    // What a later start of the program was given, opened here; the window
+    // comes to the front.
+    void openHanded(const QString& commandLine);
 
     app::GamePictures& gamePictures() { return m_pictures; }
 

@@ -5,6 +5,7 @@
 #include "app/CodedItem.h"
 #include "app/ItemForSave.h"
 #include "app/SavedItem.h"
+#include "app/Startup.h"
 #include "itemfile/RecordCodec.h"
 #include "saves/SavedGame.h"
 #include "support/PackedHero.h"
@@ -137,6 +138,28 @@ private slots:
         QCOMPARE(started->f.MinDamage.text(), QString("33"));
         QCOMPARE(started->s.CurrentFileName, QString());
         QVERIFY(started->itemChanged());
+    }
+
+    // What a later start of the program hands over replaces the item in
+    // the fields only after the question about its changes; a file's name
+    // is made absolute where it was given.
+    void handedOverByALaterStart()
+    {
+        StartedEditor ed;
+        QVERIFY(app::Load_ItemFileOrSavedItem(*ed, codeOf(RecordBuilder().int32(204, 33).record(), false)));
+        QVERIFY(ed->itemChanged());
+        const QString other = codeOf(RecordBuilder().int32(204, 7).record(), false);
+        ed.prompts.answers = {Answer::Cancel};
+        app::openHandedCommandLine(*ed, other);
+        QCOMPARE(ed.prompts.messages.size(), 1);
+        QCOMPARE(ed->f.MinDamage.text(), QString("33"));
+        ed.prompts.answers = {Answer::Discard};
+        app::openHandedCommandLine(*ed, other);
+        QCOMPARE(ed->f.MinDamage.text(), QString("7"));
+
+        QCOMPARE(app::commandLineToHand(other), other);
+        QCOMPARE(app::commandLineToHand("sword.itm"), QDir::current().absoluteFilePath("sword.itm"));
+        QCOMPARE(app::commandLineToHand(QString()), QString());
     }
 
     // A file is always the file, whatever its name looks like.
