@@ -55,6 +55,7 @@ LibraryMoved fromVaultMove(const vault::Moved& m)
     moved.vaultId = m.id;
     moved.slot = m.save.slot;
     moved.seedNote = saves::seedChangeText(m.save);
+    moved.backupsRemoved = m.save.backupsRemoved;
     moved.inBoth = m.inBoth;
     if (m.inBoth) {
         moved.why = m.why;
@@ -178,7 +179,9 @@ LibraryMoved putIntoSave(vault::Vault& vault, const LibraryItem& item, const QSt
     LibraryMoved moved;
     moved.slot = put.slot;
     moved.seedNote = saves::seedChangeText(put);
+    moved.backupsRemoved = put.backupsRemoved;
     const saves::ChangeResult taken = from.remove(*fromPlace, safety);
+    moved.backupsRemoved += taken.backupsRemoved;
     if (!taken.done()) {
         moved.inBoth = true;
         moved.why = QStringLiteral("it is in %1 at %2 and still in %3: %4")

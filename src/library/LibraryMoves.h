@@ -23,6 +23,7 @@ struct LibraryMoved {
     QString slot;         // where the item went in a save
     qint64 vaultId = 0;   // the item in the vault, when it went there
     QString seedNote;     // the fresh seed a copy got, when it got one (saves::seedChangeText)
+    QStringList backupsRemoved; // older backups the saves' changes removed, to keep the five most recent
 };
 
 // Every move acts only on what the library showed: the save (or the vault)

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTableView>
@@ -52,6 +53,14 @@ LibraryWindow::LibraryWindow(Editor& ed, app::GamePictures& pictures, SaveWindow
     m_sorted->setSortRole(LibraryModel::SortRole);
     m_list->setModel(m_sorted);
     m_grid->setModel(m_sorted);
+    // The rows come in the library's own order, save by save and slot by
+    // slot: no column's arrow until one is clicked.
+    m_list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // The name takes the room the other columns leave (they are as wide as
+    // what they hold).
+    QHeaderView* columns = m_list->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(LibraryModel::Name, QHeaderView::Stretch);
     m_grid->setModelColumn(LibraryModel::Name);
     m_reloadSoon.setSingleShot(true);
     m_reloadSoon.setInterval(150);
@@ -120,7 +129,11 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
             m_hover->hide();
             return true;
         }
-        m_hoverBoxes->setDescription(describe::describeItem(*members, item->item.origin.hellfire ? Game::Hellfire : Game::Diablo));
+        describe::Description d = describe::describeItem(*members, item->item.origin.hellfire ? Game::Hellfire : Game::Diablo);
+        // The pictures alone do not tell two alike apart: where each is does.
+        if (watched == m_grid->viewport())
+            d.lines.push_back({tr("In %1").arg(item->where), false, {}});
+        m_hoverBoxes->setDescription(d);
         m_hover->adjustSize();
         m_hover->move(help->globalPos() + QPoint(16, 16));
         m_hover->show();

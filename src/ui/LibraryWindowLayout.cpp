@@ -4,6 +4,7 @@
 #include "ui/LibraryModel.h"
 
 #include <QComboBox>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,6 +69,29 @@ private:
     Dropped m_dropped;
 };
 
+// The list's drag shows the item's picture, not the whole row.
+class ItemList : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void startDrag(Qt::DropActions actions) override
+    {
+        const QModelIndexList rows = selectionModel()->selectedRows(LibraryModel::Name);
+        QMimeData* data = rows.isEmpty() ? nullptr : model()->mimeData(rows);
+        if (!data)
+            return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const QPixmap picture = rows.front().data(Qt::DecorationRole).value<QPixmap>();
+        if (!picture.isNull()) {
+            drag->setPixmap(picture);
+            drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+        }
+        drag->exec(actions, Qt::MoveAction);
+    }
+};
+
 } // namespace
 
 void LibraryWindow::build()
@@ -112,7 +136,7 @@ void LibraryWindow::build()
     m_nothing->hide();
     itemsColumn->addWidget(m_nothing);
     m_views = new QStackedWidget(itemsPage);
-    m_list = new QTableView(m_views);
+    m_list = new ItemList(m_views);
     m_list->setObjectName(QStringLiteral("LibraryList"));
     m_list->setSortingEnabled(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -121,7 +145,9 @@ void LibraryWindow::build()
     m_list->setDragDropMode(QAbstractItemView::DragOnly);
     m_list->setIconSize(QSize(14, 21));
     m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    // A place stays on its line.
+    m_list->setWordWrap(false);
+    m_list->horizontalHeader()->setStretchLastSection(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid = new QListView(m_views);
     m_grid->setObjectName(QStringLiteral("LibraryGrid"));

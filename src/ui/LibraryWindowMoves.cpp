@@ -4,8 +4,12 @@
 #include "app/ItemCodeCommands.h"
 #include "app/SavedItem.h"
 #include "app/VaultItem.h"
+#include "saves/SaveContents.h"
+#include "ui/MessageTexts.h"
 #include "ui/SaveWindow.h"
 #include "ui/SaveWindows.h"
+
+#include "vault/ItemFacts.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -82,23 +86,26 @@ void LibraryWindow::afterMove(const library::LibraryMoved& moved, const QString&
     for (SaveWindow* window : m_saveWindows->windows())
         for (const QString& save : saves)
             if (QFileInfo(window->path()) == QFileInfo(save))
-                window->reload();
+                window->readAgainAfter(what);
     // Read again after every move, above all after one refused because the
     // library showed what is no longer so.
     if (m_library)
         m_library->scan(library::libraryFolders(library::currentFolderPlaces()));
     reload();
     if (moved.done && !moved.seedNote.isEmpty())
-        m_status->setText(tr("%1: done; %2").arg(what, moved.seedNote));
+        m_status->setText(tr("%1: done; %2%3").arg(what, moved.seedNote, removedBackupsNote(moved.backupsRemoved)));
     else if (moved.done)
-        m_status->setText(tr("%1: done").arg(what));
+        m_status->setText(tr("%1: done%2").arg(what, removedBackupsNote(moved.backupsRemoved)));
     else
         QMessageBox::warning(this, windowTitle(), tr("%1: %2").arg(what, moved.why));
 }
 
 void LibraryWindow::takeIntoVault(const QString& savePath, const QString& slot, const QByteArray& shown)
 {
-    const QString what = tr("Take %1 of %2 into the vault").arg(slot, QFileInfo(savePath).fileName());
+    // The item by the name the library lists it under.
+    const auto facts = vault::itemFacts(shown, vault::ItemOrigin{shown.size() > 368, false, false});
+    const QString what = tr("Take the %1 from %2 into the vault").arg(facts ? facts->name : saves::shownName(shown),
+                                                                       unbroken(QFileInfo(savePath).fileName()));
     if (!m_library || !mayWrite(what))
         return;
     const library::LibraryMoved moved = library::takeIntoVault(m_library->vault(), savePath, slot, shown, safety());
@@ -107,7 +114,7 @@ void LibraryWindow::takeIntoVault(const QString& savePath, const QString& slot, 
 
 void LibraryWindow::putIntoSave(const library::LibraryItem& item, const QString& savePath, std::optional<saves::Place> place)
 {
-    const QString what = tr("Put %1 (%2) into %3").arg(item.item.facts.name, item.where, QFileInfo(savePath).fileName());
+    const QString what = tr("Put %1 (%2) into %3").arg(item.item.facts.name, unbroken(item.where), unbroken(QFileInfo(savePath).fileName()));
     if (!m_library || !mayWrite(what))
         return;
     const library::LibraryMoved moved = library::putIntoSave(m_library->vault(), item, savePath, place, safety());

@@ -81,6 +81,10 @@ public:
     // Reads the save again from the disk, keeping the page in view, when it
     // changed there; says so.
     void reload();
+    // The same after a change another of this program's windows made (the
+    // library's move): `what` says what it was, not that the save changed
+    // behind the program's back.
+    void readAgainAfter(const QString& what);
 
     // A stash has no hero of its own: its items are drawn red against the
     // stats of a hero, that of a matching save open beside it, or not at all.
@@ -162,6 +166,7 @@ private:
     // What the questions before a put say last: the backup, and that the
     // game must be closed (and, for a hero, loaded with Load Game).
     QString beforeWriting() const;
+    void readAgain(const QString& ownChange);
     // Runs a change with the game-running question first; tells the user
     // why when it is refused or fails.  True when it was made.
     bool change(const QString& what, const std::function<saves::ChangeResult(const saves::Safety&)>& act);

@@ -3,6 +3,7 @@
 #include "app/PackedCopyCheck.h"
 #include "app/SavedItem.h"
 #include "saves/SaveBackup.h"
+#include "ui/MessageTexts.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -65,13 +66,7 @@ bool SaveWindow::change(const QString& what, const std::function<saves::ChangeRe
     }
     if (!result.backup.isEmpty())
         status += tr(" The save before this session's changes is kept as %1.").arg(QFileInfo(result.backup).fileName());
-    QStringList removed;
-    for (const QString& old : result.backupsRemoved)
-        removed << QFileInfo(old).fileName();
-    if (removed.size() == 1)
-        status += tr(" The oldest backup, %1, was removed: the five most recent are kept.").arg(removed.front());
-    else if (!removed.isEmpty())
-        status += tr(" The oldest backups, %1, were removed: the five most recent are kept.").arg(removed.join(QStringLiteral(", ")));
+    status += removedBackupsNote(result.backupsRemoved);
     m_status->setText(status);
     // The save is a new file now: the watch follows it, not the bytes left to the backup.
     watch();
@@ -98,10 +93,10 @@ void SaveWindow::refuse(const QString& what, const QString& why)
 QString SaveWindow::keptBeforeChange() const
 {
     if (!m_backup.isEmpty())
-        return tr("The save as it was before this window's first change is kept in %1.").arg(m_backup);
+        return tr("The save as it was before this window's first change is kept in %1.").arg(unbroken(m_backup));
     if (!m_save.exists())
         return tr("The stash file is new: it needs no backup.");
-    return tr("The save is kept as it is now in %1 first.").arg(saves::nextBackupName(path()));
+    return tr("The save is kept as it is now in %1 first.").arg(unbroken(saves::nextBackupName(path())));
 }
 
 QString SaveWindow::beforeWriting() const
@@ -156,7 +151,7 @@ void SaveWindow::put(const std::optional<app::SourceRecord>& source)
     if (place->area == Area::Stash)
         where = place->page ? tr("page %1 of the stash").arg(*place->page + 1) : tr("the first page of the stash with room");
     const QString question =
-        tr("Put %1 into %2 at %3?\n\n%4").arg(saves::shownName(*record), QFileInfo(path()).fileName(), where, beforeWriting());
+        tr("Put %1 into %2 at %3?\n\n%4").arg(saves::shownName(*record), unbroken(QFileInfo(path()).fileName()), where, beforeWriting());
     if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     putRecord(*record, *place, false);

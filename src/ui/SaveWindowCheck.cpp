@@ -1,5 +1,6 @@
 #include "ui/SaveWindow.h"
 
+#include "ui/MessageTexts.h"
 #include "ui/SaveWindowParts.h"
 
 #include <QDialog>
@@ -60,6 +61,8 @@ void SaveWindow::checkSave()
         if (line)
             selectSlot(line->data(Qt::UserRole).toString());
     });
+    // Beside the save's window: the findings point into it.
+    placeBeside(dialog, this);
     dialog->show();
 }
 

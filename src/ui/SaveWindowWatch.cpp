@@ -30,6 +30,16 @@ void SaveWindow::fileChangedOnDisk()
 
 void SaveWindow::reload()
 {
+    readAgain(QString());
+}
+
+void SaveWindow::readAgainAfter(const QString& what)
+{
+    readAgain(what);
+}
+
+void SaveWindow::readAgain(const QString& ownChange)
+{
     // The window's own change comes back as written: the session, and the
     // backup it made, stay.
     if (!m_save.changedOnDisk())
@@ -50,7 +60,8 @@ void SaveWindow::reload()
     m_backup.clear(); // the next change backs up the save as it is now
     watch();
     newSheet();
-    m_status->setText(tr("The save changed on disk and was read again."));
+    m_status->setText(ownChange.isEmpty() ? tr("The save changed on disk and was read again.")
+                                          : tr("%1: done; the save was read again.").arg(ownChange));
     app::followSavedItem(m_ed, path(), before, m_save.contents());
 }
 

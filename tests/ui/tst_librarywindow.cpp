@@ -28,7 +28,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QMimeData>
+#include <QHeaderView>
+#include <QListView>
+#include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace vandrel;
 using namespace vandrel::test;
@@ -329,6 +333,66 @@ private slots:
             QVERIFY(std::get<bool>(v.remove(1)));
         }
         QTRY_VERIFY(!wheres(library->model()).contains("vault:1"));
+    }
+
+    // A take from the library names the item, says the older backups its
+    // change removed, and the save's window, read again, knows the change
+    // for the library's, not one from outside.
+    void aTakeSaysWhatItTookAndRemoved()
+    {
+        WindowFixture w;
+        ui::LibraryWindow* library = shownLibrary(w);
+        QVERIFY(library);
+        library->runningGame = [] { return std::nullopt; };
+        const QString save = m_saves + "/single_0.sv";
+        for (const char* old : {".bak", ".bak.001", ".bak.002", ".bak.003", ".bak.004", ".bak.005"})
+            QVERIFY(SinglePlayerSave::writeBytes(save + old, "an older backup"));
+        ui::SaveWindow* window = w.window->saveWindows()->open(save);
+        QVERIFY(window);
+
+        MessageAnswers answers;
+        library->takeIntoVault(save, "inventory/1", SinglePlayerSave().gold());
+        QCOMPARE(answers.said.size(), 1);
+        QVERIFY2(answers.said[0].startsWith("Take the 500 gold pieces from single_0.sv into the vault?"), qPrintable(answers.said[0]));
+        const QString status = library->findChild<QLabel*>("LibraryStatus")->text();
+        QVERIFY2(status.contains("The oldest backup, single_0.sv.bak.001, was removed"), qPrintable(status));
+        QVERIFY(!QFile::exists(save + ".bak.001"));
+        QTRY_VERIFY(window->sheet().itemNamed("inventory/2") < 0); // read again: the bow moved up
+        QTest::qWait(300); // the file watch's turn
+        const QString told = window->findChild<QLabel*>("Status")->text();
+        QVERIFY2(!told.contains("changed on disk"), qPrintable(told));
+        QVERIFY2(told.contains("Take the 500 gold pieces"), qPrintable(told));
+    }
+
+    // The list: no arrow but the order's, the name with room, a place on
+    // one line; the picture grid's hover box says where the item is.
+    void theListAndThePicturesReadWell()
+    {
+        WindowFixture w;
+        ui::LibraryWindow* library = shownLibrary(w);
+        QVERIFY(library);
+        QTableView* list = library->listView();
+        auto* sorted = qobject_cast<QSortFilterProxyModel*>(list->model());
+        QVERIFY(sorted);
+        QCOMPARE(list->horizontalHeader()->sortIndicatorSection(), sorted->sortColumn());
+        list->sortByColumn(ui::LibraryModel::Value, Qt::DescendingOrder);
+        QCOMPARE(list->horizontalHeader()->sortIndicatorSection(), sorted->sortColumn());
+        QVERIFY(!list->wordWrap());
+        QVERIFY(list->columnWidth(ui::LibraryModel::Name) >= list->fontMetrics().horizontalAdvance("Potion of Healing") + list->iconSize().width());
+
+        library->findChild<QToolButton*>("LibraryAsPictures")->click();
+        auto* grid = library->findChild<QListView*>("LibraryGrid");
+        QTRY_VERIFY(grid->isVisible());
+        const QModelIndex first = grid->model()->index(0, 0);
+        const QPoint at = grid->visualRect(first).center();
+        QHelpEvent hover(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &hover);
+        auto* box = library->findChild<QWidget*>("LibraryItemBox");
+        QVERIFY(box && box->isVisible());
+        bool saysWhere = false;
+        for (const QLabel* line : box->findChildren<QLabel*>())
+            saysWhere = saysWhere || line->text().contains("In single_0.sv:");
+        QVERIFY(saysWhere);
     }
 
     // A row the library read before the save changed: the take writes

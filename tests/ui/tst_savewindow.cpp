@@ -13,6 +13,7 @@
 #include "itemfile/Reader.h"
 #include "saves/SaveCheck.h"
 #include "saves/SaveEditor.h"
+#include "ui/MessageTexts.h"
 #include "ui/EditorItem.h"
 #include "ui/Pictures.h"
 #include "ui/SaveSheetView.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QMimeData>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtEndian>
@@ -610,6 +612,28 @@ private slots:
     // Check Save lists what the check found, and a click on a line selects
     // its item; the pictures of edited items and of items the game would
     // clear carry a sign from the start.
+    // A window placed beside another stays off it: to its right, or to its
+    // left where the screen ends.
+    void aWindowBesideAnother()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget save;
+        save.resize(200, 150);
+        QWidget report;
+        report.setFixedSize(150, 100);
+        for (const int x : {screen.left(), screen.right() - 200}) {
+            save.move(x, screen.top() + 20);
+            save.show();
+            ui::placeBeside(&report, &save);
+            report.show();
+            const auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+            QVERIFY2(!report.frameGeometry().intersects(save.frameGeometry()),
+                     qPrintable(text(report.frameGeometry()) + " over " + text(save.frameGeometry()) + " on " + text(screen)));
+            QVERIFY(screen.contains(report.frameGeometry()));
+            report.hide();
+        }
+    }
+
     void checkSaveReportsAndSigns()
     {
         m_env->forgetSettings();
