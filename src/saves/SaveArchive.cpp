@@ -405,13 +405,18 @@ std::variant<QByteArray, QString> SaveArchive::withFiles(std::span<const InnerFi
     bytes.append(m_bytes);
     Space space(blocks, std::uint32_t(bytes.size()));
 
-    for (std::size_t n = 0; n < files.size(); ++n) {
-        const InnerFile& f = files[n];
-        const QByteArray& content = stored[n];
+    // Every changed file gives up its old place before any new place is
+    // chosen, and the largest chooses first: a file that grew a little then
+    // takes the stretch it and its neighbours left, where writing them one
+    // by one would send it to the end and leave its old place empty.
+    std::vector<std::uint32_t> indices;
+    for (const InnerFile& f : files) {
         const Walk w = walk(hashes, f.name);
         std::uint32_t index = 0;
         if (w.found) {
             index = hashes[*w.found].block;
+            if (std::find(indices.begin(), indices.end(), index) != indices.end())
+                return QStringLiteral("the change names the %1 file twice").arg(QLatin1String(f.name.data(), qsizetype(f.name.size())));
             // The entry keeps naming the old place until the new one is
             // known: emptied, it would be the first unused entry, and the
             // record of the stretch it leaves would go into it and then be
@@ -423,11 +428,20 @@ std::variant<QByteArray, QString> SaveArchive::withFiles(std::span<const InnerFi
                 return QStringLiteral("the save's tables have no room for another file");
             index = *unused;
             hashes[*w.firstOpen] = {hashName(f.name, NameHash::NameA), hashName(f.name, NameHash::NameB), 0, index};
+            blocks[index] = {0, 0, 0, layout::FileFlags}; // taken, its place still to come
         }
+        indices.push_back(index);
+    }
+    std::vector<std::size_t> order(files.size());
+    for (std::size_t n = 0; n < order.size(); ++n)
+        order[n] = n;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return stored[a].size() > stored[b].size(); });
+    for (const std::size_t n : order) {
+        const QByteArray& content = stored[n];
         const auto offset = space.allocate(std::uint32_t(content.size()));
         if (!offset)
             return QStringLiteral("the save would grow larger than any saved game");
-        blocks[index] = {*offset, std::uint32_t(content.size()), std::uint32_t(f.content.size()), layout::FileFlags};
+        blocks[indices[n]] = {*offset, std::uint32_t(content.size()), std::uint32_t(files[n].content.size()), layout::FileFlags};
         if (bytes.size() < qsizetype(*offset) + content.size())
             bytes.resize(qsizetype(*offset) + content.size());
         std::memcpy(bytes.data() + *offset, content.constData(), size_t(content.size()));

@@ -96,9 +96,10 @@ public:
     std::variant<QByteArray, QString> readFile(std::string_view name) const;
 
     // The archive with each file replaced, or added when the archive has no
-    // file of that name, its sectors packed as the games pack them.  A new file goes into the first free stretch it
-    // fits, else after the end; the stretch it leaves becomes free space (or
-    // shortens the file when it is at the end).
+    // file of that name, its sectors packed as the games pack them.  The
+    // files give up their old places first (free space, or a shorter file
+    // where a place is at the end); then each, the largest first, goes into
+    // the first free stretch it fits, else after the end.
     std::variant<QByteArray, QString> withFiles(std::span<const InnerFile> files) const;
 
 private:

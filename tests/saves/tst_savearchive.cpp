@@ -26,6 +26,14 @@ QByteArray pattern(int size, char seed)
     return b;
 }
 
+QByteArray noise(int size, quint32 seed)
+{
+    QByteArray b(size, '\0');
+    for (char& c : b)
+        c = char((seed = seed * 1103515245 + 12345) >> 24);
+    return b;
+}
+
 SaveArchive readOrFail(const QByteArray& bytes)
 {
     auto r = SaveArchive::read(bytes);
@@ -207,6 +215,21 @@ private slots:
         QCOMPARE(std::get<QByteArray>(a.readFile("game")), pattern(9040, 'f'));
     }
 
+    // Files changed together share the places they all left: one that grew
+    // a little does not go to the end while its neighbour's place stays
+    // empty.  (Noise, which packing does not shorten, keeps the sizes exact.)
+    void filesChangedTogetherShareTheirPlaces()
+    {
+        const SaveArchive before = readOrFail(
+            gameLayoutArchive({{"game", noise(9000, 1)}, {"hero", noise(1288, 2)}, {"perml00", noise(5000, 3)}}));
+        const std::vector<InnerFile> change{{"hero", noise(1000, 4)}, {"game", noise(9200, 5)}};
+        const QByteArray after = rewritten(before, change);
+        QCOMPARE(after.size(), before.bytes().size());
+        QCOMPARE(checkRewrite(before, after, change), std::nullopt);
+        QCOMPARE(unlistedBytes(readOrFail(after)), 0);
+        QCOMPARE(readWithStormLib(after, {"game", "hero"}).at("game"), change[1].content);
+    }
+
     // A deleted entry on a walk does not end it: a name behind it is still
     // found, and a new name takes the deleted slot.
     void deletedEntryOnTheWalk()
@@ -253,11 +276,7 @@ private slots:
     // games read it.
     void sectorsPackedOrRaw()
     {
-        QByteArray noise(4096, '\0');
-        quint32 x = 12345;
-        for (char& c : noise)
-            c = char((x = x * 1103515245 + 12345) >> 24);
-        const QByteArray content = QByteArray(4096, 'a') + noise + QByteArray(100, 'z');
+        const QByteArray content = QByteArray(4096, 'a') + noise(4096, 12345) + QByteArray(100, 'z');
         const QByteArray archive = SaveArchive::create(std::vector<InnerFile>{{"game", content}});
         const SaveArchive a = readOrFail(archive);
         const BlockEntry& b = a.blocks()[*a.blockOf("game")];
