@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -40,7 +42,51 @@ inline void writeAll(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Once per test program: the program's look, and a settings folder of its own.
+// A modal dialog or a menu that no test answers would wait for a user who
+// never comes, and the test program with it until ctest gives up: once one
+// has stayed open this long, the program stops at once and says what it was.
+// The tests answer theirs within milliseconds of their showing.
+class UnansweredDialogs {
+public:
+    static constexpr int Patience = 10000; // milliseconds
+
+    UnansweredDialogs()
+    {
+        m_timer.setInterval(100);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* open = QApplication::activePopupWidget();
+            if (!open)
+                open = QApplication::activeModalWidget();
+            if (open != m_open) {
+                m_open = open;
+                m_since.start();
+                return;
+            }
+            if (open && m_since.elapsed() > Patience)
+                qFatal("%s", qPrintable(describe(open)));
+        });
+        m_timer.start();
+    }
+
+private:
+    static QString describe(QWidget* open)
+    {
+        QString text;
+        if (const auto* box = qobject_cast<QMessageBox*>(open))
+            text = box->text();
+        return QStringLiteral("no test answered the %1 \"%2\" within %3 seconds%4")
+            .arg(QString::fromLatin1(open->metaObject()->className()), open->windowTitle())
+            .arg(Patience / 1000)
+            .arg(text.isEmpty() ? QString() : QStringLiteral(": ") + text);
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_open;
+    QElapsedTimer m_since;
+};
+
+// Once per test program: the program's look, a settings folder of its own,
+// and no wait on a dialog nobody answers.
 class UiEnvironment {
 public:
     UiEnvironment()
@@ -54,6 +100,7 @@ public:
 
 private:
     QTemporaryDir m_settings;
+    UnansweredDialogs m_watchdog;
 };
 
 // A program folder with the shipped reference data file, and the main window
