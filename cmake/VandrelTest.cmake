@@ -11,7 +11,16 @@ function(vandrel_add_test name)
     VANDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VANDREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
+  vandrel_isolate_test(${name})
+endfunction()
+
+# A home of its own for a test, there before it starts as a user's is: tests
+# run side by side, in any order, none sees what another left, and none the
+# user's own settings, vault or game data.
+function(vandrel_isolate_test name)
+  set(home ${PROJECT_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${home})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config;HOME=${PROJECT_BINARY_DIR}/test-home;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-home/data;WINEPREFIX=${PROJECT_BINARY_DIR}/test-home/wine"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/.config;HOME=${home};XDG_DATA_HOME=${home}/data;WINEPREFIX=${home}/wine"
     TIMEOUT 300)
 endfunction()
