@@ -176,6 +176,43 @@ private slots:
         QVERIFY(everything(v).empty());
     }
 
+    // The save holds the item's twin (the same seed, creation and base), so
+    // the put gives it a fresh seed; cut off then, the next put of it finds
+    // it under its new seed and does not put it a second time.
+    void putCutOffAfterAFreshSeed()
+    {
+        QByteArray twin = m_hero.potion();
+        twin[196] = 9; // another value: not the save's own bytes
+        NewItem item;
+        item.record = twin;
+        item.file = m_dir.filePath("twin.itm");
+        Vault v = openVault(m_vault);
+        const qint64 id = std::get<std::vector<qint64>>(v.add({item})).front();
+        const int itemsBefore = int(std::get<saves::SaveContents>(saves::openSave(m_save)).items.size());
+        QString slot;
+        {
+            saves::EditableSave save = openSave(m_save);
+            const StoredItem stored = *std::get<std::optional<StoredItem>>(v.item(id));
+            const Moved moved = putIntoSave(v, stored, twin, save, saves::Place{}, noGame(),
+                                            [] { return std::optional<QString>(QStringLiteral("killed")); });
+            QVERIFY(moved.inBoth);
+            QVERIFY(moved.save.seedChanged);
+            slot = moved.save.slot;
+        }
+        const StoredItem both = *std::get<std::optional<StoredItem>>(v.item(id));
+        QVERIFY(both.move);
+        const auto still = stillInSave(*both.move);
+        QVERIFY(still);
+        QCOMPARE(still->slot, slot);
+
+        saves::EditableSave save = openSave(m_save);
+        const Moved again = putIntoSave(v, both, twin, save, saves::Place{}, noGame());
+        QVERIFY(again.resumed);
+        QCOMPARE(again.save.slot, slot);
+        QCOMPARE(int(std::get<saves::SaveContents>(saves::openSave(m_save)).items.size()), itemsBefore + 1);
+        QVERIFY(everything(v).empty());
+    }
+
     // A move the save refuses changes nothing: the item stays where it was,
     // and nothing says it is anywhere else.
     void refusedMovesLeaveTheItemWhereItWas()
