@@ -224,6 +224,41 @@ private slots:
         QCOMPARE(refusal(typo), QString("the item code is damaged: a character is wrong, missing or out of place"));
     }
 
+    // Damage the check characters cannot see (three neighbours moved by +1,
+    // -2 and +1, or the reverse, which leaves both their sums as they were)
+    // is refused by the CRC, never read as another item.
+    void damageTheChecksMissIsRefused()
+    {
+        const QString alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+        const Item packed = madeItem(123456, 0x0114, 120, generate::Rules(Game::Diablo, generate::Engine::Port));
+        const Item record = exampleItem("King's Long Sword of the Fox.hif", 28, Game::Hellfire);
+        const QString damaged = "the item code is damaged: a character is wrong, missing or out of place";
+        for (const Item& item : {packed, record}) {
+            const QString code = codeOf(item).text;
+            const qsizetype start = qsizetype(sizeof(Scheme) - 1);
+            int tried = 0;
+            for (qsizetype i = start; i + 2 < code.size() - CheckCharacters; ++i) {
+                for (const int sign : {1, -1}) {
+                    QString changed = code;
+                    bool inRange = true;
+                    for (const auto& [at, by] : {std::pair{i, sign}, std::pair{i + 1, -2 * sign}, std::pair{i + 2, sign}}) {
+                        const qsizetype digit = alphabet.indexOf(code[at]) + by;
+                        inRange = inRange && digit >= 0 && digit < alphabet.size();
+                        if (inRange)
+                            changed[at] = alphabet[digit];
+                    }
+                    TextFault fault = TextFault::None;
+                    // Past the last byte a bit set is refused before the CRC.
+                    if (!inRange || !payloadOf(QStringView(changed).mid(start), 1000, fault))
+                        continue;
+                    ++tried;
+                    QVERIFY2(refusal(changed) == damaged, qPrintable(changed));
+                }
+            }
+            QVERIFY2(tried > 10, qPrintable(code));
+        }
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("code");
