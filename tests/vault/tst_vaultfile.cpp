@@ -268,6 +268,7 @@ private slots:
             QCOMPARE(item.record.isEmpty(), item.id == 2);
         }
         const auto two = std::get<std::optional<StoredItem>>(v.item(2));
+        QVERIFY(two);
         QVERIFY(two->damaged);
         QVERIFY(two->record.isEmpty() && !two->packed);
         QCOMPARE(std::get<std::optional<StoredItem>>(v.item(1))->record, sword().record);
