@@ -331,6 +331,33 @@ private slots:
         QVERIFY(std::holds_alternative<QString>(checkSave(dir.filePath("junk.sv"))));
         QVERIFY(std::holds_alternative<QString>(checkSave(dir.filePath("gone.sv"))));
     }
+
+    // Every level file a save can hold is looked at, down to the last of
+    // Hellfire's levels, kept or since the last save.
+    void everyLevelFileIsChecked_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"perml00", "perml24", "perms24", "templ24", "temps24"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    void everyLevelFileIsChecked()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        scene::Hero hero;
+        hero.port = true;
+        const QString path = dir.filePath("single_0.sv");
+        const std::string name = file.toStdString();
+        const std::vector<InnerFile> files{{"hero", scene::encoded(hero.hero())},
+                                           {"game", scene::encoded(hero.game())},
+                                           {"heroitems", scene::encoded(hero.heroItems())},
+                                           {name, QByteArray(200, 'L')}};
+        QVERIFY(scene::writeFile(path, SaveArchive::create(files)));
+        const auto checked = checkSave(path);
+        QVERIFY2(std::holds_alternative<SaveCheck>(checked), qPrintable(failure(checked)));
+        QCOMPARE(lines(std::get<SaveCheck>(checked).findings),
+                 QStringLiteral("save: archive: the %1 file is marked as badly written by the game").arg(file));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaveCheck)
