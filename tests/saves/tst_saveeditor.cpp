@@ -482,6 +482,39 @@ private slots:
                  qPrintable(QStringLiteral("%1 / %2: %3").arg(another, r.slot, edited.join(QLatin1String(", ")))));
     }
 
+    // A shareware stash copied under its name in other letters (as Windows
+    // keeps names) is read, and written, as the shareware stash it is.
+    void sharewareStashInAnyCase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("capitals") << "Stash_Spawn.sv";
+        QTest::newRow("all upper case") << "STASH_SPAWN.SV";
+    }
+    void sharewareStashInAnyCase()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QByteArray buckler = itemOf(full::Buckler, 368, 5);
+        {
+            EditableSave made = openedSave(dir.filePath("stash_spawn.sv"));
+            QVERIFY(made.put(buckler, place("stash"), false, NoGame).done());
+        }
+        const QString path = dir.filePath(name);
+        QVERIFY(QFile::rename(dir.filePath("stash_spawn.sv"), path));
+        const auto read = openSave(path);
+        QVERIFY2(std::holds_alternative<SaveContents>(read),
+                 qPrintable(std::holds_alternative<QString>(read) ? std::get<QString>(read) : QString()));
+        QCOMPARE(std::get<SaveContents>(read).items.size(), std::size_t(1));
+        QCOMPARE(std::get<SaveContents>(read).items.front().record, buckler);
+
+        EditableSave stash = openedSave(path);
+        QVERIFY(stash.shareware());
+        QVERIFY(stash.put(itemOf(full::Buckler, 368, 6), place("stash"), false, NoGame).done());
+        const auto stored = StashFile::read(innerFile(path, "spstashitems", SharewareSinglePlayerPassword), false, true);
+        QVERIFY(std::holds_alternative<StashFile>(stored));
+        QCOMPARE(std::get<StashFile>(stored).items().size(), std::size_t(2));
+    }
+
     // The shareware game clears staffs and books of the spells it lacks; its
     // Hellfire mode and the full game keep them.
     void sharewareStaffsAndBooks_data()
