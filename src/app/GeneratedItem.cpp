@@ -2,12 +2,13 @@
 
 #include "app/SavedItem.h"
 #include "itemfile/Reader.h"
+#include "itemfile/RecordFile.h"
 
 namespace vandrel::app {
 
 void Load_GeneratedItem(Editor& ed, const QByteArray& record, Game game)
 {
-    const itemfile::FormatInfo& format = savedRecordFormat(game == Game::Hellfire);
+    const itemfile::FormatInfo& format = itemfile::recordFileFormat(game == Game::Hellfire);
     if (record.size() < format.recordLength)
         return;
     ed.s.CurrentFileName.clear();

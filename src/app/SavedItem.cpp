@@ -5,6 +5,7 @@
 
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
+#include "itemfile/RecordFile.h"
 #include "saves/ItemLayout.h"
 #include "saves/SavedGame.h"
 
@@ -24,15 +25,6 @@ bool failed(Editor& ed, const QString& name, const QString& description)
 }
 
 } // namespace
-
-const itemfile::FormatInfo& savedRecordFormat(bool hellfire)
-{
-    const itemfile::Format wanted = hellfire ? itemfile::Format::Hif : itemfile::Format::Itm;
-    for (const itemfile::FormatInfo& f : itemfile::Formats)
-        if (f.format == wanted)
-            return f;
-    return itemfile::Formats[0];
-}
 
 bool isSlotName(const QString& slot)
 {
@@ -132,7 +124,7 @@ void adoptPutItem(Editor& ed, const QString& savePath, const saves::SaveContents
 bool Load_SavedItem(Editor& ed, const QString& savePath, const saves::SaveContents& contents, const saves::SavedItem& item)
 {
     const QString name = SaveReference{savePath, item.slot}.name();
-    const itemfile::FormatInfo& format = savedRecordFormat(contents.hellfire);
+    const itemfile::FormatInfo& format = itemfile::recordFileFormat(contents.hellfire);
     if (item.record.size() < format.recordLength)
         return failed(ed, name, QStringLiteral("The record is too short."));
     ed.s.CurrentFileName = name;

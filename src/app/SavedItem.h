@@ -20,10 +20,6 @@ struct SaveReference {
 
 bool isSlotName(const QString& slot);
 
-// The item file format that holds a save's record unchanged: a Diablo
-// record goes into a *.Itm file, a Hellfire record into a *.Hif file.
-const itemfile::FormatInfo& savedRecordFormat(bool hellfire);
-
 // What a path given by the user names: an existing file is always a file,
 // whatever its name; otherwise a name ending in ":SLOT" names a save's item,
 // and so does one ending in ":AREA/..." after an existing file, slot or not:

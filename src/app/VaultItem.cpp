@@ -2,6 +2,7 @@
 
 #include "app/SavedItem.h"
 #include "itemfile/Reader.h"
+#include "itemfile/RecordFile.h"
 #include "vault/RecordSum.h"
 #include "vault/Vault.h"
 
@@ -93,7 +94,7 @@ bool loadRecord(Editor& ed, qint64 id, const std::variant<VaultRecord, QString>&
         return false;
     }
     const VaultRecord& v = std::get<VaultRecord>(found);
-    const itemfile::FormatInfo& format = savedRecordFormat(v.hellfire);
+    const itemfile::FormatInfo& format = itemfile::recordFileFormat(v.hellfire);
     if (v.record.size() < format.recordLength) {
         ed.error(name, QStringLiteral("Error: The record is too short."));
         return false;

@@ -9,6 +9,7 @@
 #include "generate/Compare.h"
 #include "generate/SeedSearch.h"
 #include "itemfile/Formats.h"
+#include "itemfile/RecordFile.h"
 #include "itemfile/Reader.h"
 #include "itemfile/RecordCodec.h"
 #include "itemfile/Writer.h"
@@ -182,15 +183,12 @@ int writeItem(const QString& path, const generate::Item& item, Game game)
 {
     const bool hellfire = game == Game::Hellfire;
     const std::vector<std::uint8_t> record = generate::encodeRecord(item, game);
-    const itemfile::FormatInfo& format = app::savedRecordFormat(hellfire);
-    QByteArray bytes(hellfire ? itemfile::HifHeaderText : itemfile::ItmHeaderText);
-    bytes.append(format.recordStart - bytes.size(), '\0');
-    bytes.append(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
     if (itemfile::isGameArchive(path)) {
         complain(path + QStringLiteral(": ") + itemfile::gameArchiveRefusal());
         return ExitUsage;
     }
-    if (const auto why = files::writeDurably(path, bytes)) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+    if (const auto why = itemfile::writeRecordFile(path, bytes, hellfire)) {
         complain(path + QStringLiteral(": ") + *why);
         return ExitFailed;
     }

@@ -9,6 +9,7 @@
 #include "cli/HeadlessSession.h"
 #include "cli/Voice.h"
 #include "itemfile/Formats.h"
+#include "itemfile/RecordFile.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 #include "saves/ItemRules.h"
@@ -19,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <array>
 #include <cstdio>
@@ -157,16 +157,6 @@ int list(const QString& save, bool json)
     return ExitOk;
 }
 
-// The item file the record goes into: the format of its own game, so the
-// record's bytes need no conversion.
-QByteArray itemFileOf(const QByteArray& record, bool hellfire)
-{
-    const char* header = hellfire ? itemfile::HifHeaderText : itemfile::ItmHeaderText;
-    QByteArray file(header, qsizetype(std::strlen(header)));
-    file.append(QByteArray(app::savedRecordFormat(hellfire).recordStart - file.size(), '\0'));
-    return file + record;
-}
-
 // A slot as `save list` names it, or the line that says why it is none.
 std::optional<saves::Place> slotOrComplain(const QString& slot)
 {
@@ -193,7 +183,7 @@ int extract(const QString& save, const QString& slot, const QString& output)
         complain(QStringLiteral("%1:%2: no item in this slot").arg(save, slot));
         return ExitUsage;
     }
-    const QString wanted = QLatin1String(app::savedRecordFormat(contents.hellfire).extension);
+    const QString wanted = QLatin1String(itemfile::recordFileFormat(contents.hellfire).extension);
     if (itemfile::extensionOf(output) != wanted || !output.contains(QLatin1Char('.'))) {
         complain(QStringLiteral("%1: the item is a %2 item; give an output name ending in .%3")
                      .arg(output, QLatin1String(contents.hellfire ? "Hellfire" : "Diablo"), wanted.toLower()));
@@ -204,10 +194,8 @@ int extract(const QString& save, const QString& slot, const QString& output)
         return ExitUsage;
     }
     // Written whole or not at all: a half-written item file is worse than none.
-    QSaveFile file(output);
-    const QByteArray bytes = itemFileOf(item->record, contents.hellfire);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        complain(output + QStringLiteral(": ") + file.errorString());
+    if (const auto why = itemfile::writeRecordFile(output, item->record, contents.hellfire)) {
+        complain(output + QStringLiteral(": ") + *why);
         return ExitFailed;
     }
     return ExitOk;

@@ -12,6 +12,7 @@
 #include "files/DurableFile.h"
 #include "files/NativeNames.h"
 #include "itemfile/Formats.h"
+#include "itemfile/RecordFile.h"
 #include "itemfile/Reader.h"
 #include "itemfile/Writer.h"
 #include "saves/SaveEditor.h"
@@ -591,14 +592,10 @@ int extract(const Options& o, const QString& programDir)
         complain(v->path(), QStringLiteral("%1 is %2; nothing written").arg(nameOf(*id), QLatin1String(vault::DamagedItemText)));
         return ExitFailed;
     }
-    const itemfile::FormatInfo& own = app::savedRecordFormat(item->origin.hellfire);
+    const itemfile::FormatInfo& own = itemfile::recordFileFormat(item->origin.hellfire);
     if (itemfile::extensionOf(o.output) == QLatin1String(own.extension) && o.output.contains(QLatin1Char('.'))) {
         // Its own game's file holds the record byte for byte.
-        const char* header = item->origin.hellfire ? itemfile::HifHeaderText : itemfile::ItmHeaderText;
-        QByteArray bytes(header);
-        bytes.append(QByteArray(own.recordStart - bytes.size(), '\0'));
-        bytes.append(item->record);
-        if (const auto why = files::writeDurably(o.output, bytes)) {
+        if (const auto why = itemfile::writeRecordFile(o.output, item->record, item->origin.hellfire)) {
             complain(o.output, *why);
             return ExitFailed;
         }

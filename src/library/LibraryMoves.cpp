@@ -192,31 +192,4 @@ LibraryMoved putIntoSave(vault::Vault& vault, const LibraryItem& item, const QSt
     return moved;
 }
 
-namespace {
-
-const itemfile::FormatInfo& ownFormat(bool hellfire)
-{
-    const itemfile::Format wanted = hellfire ? itemfile::Format::Hif : itemfile::Format::Itm;
-    for (const itemfile::FormatInfo& f : itemfile::Formats)
-        if (f.format == wanted)
-            return f;
-    return itemfile::Formats[0];
-}
-
-} // namespace
-
-std::optional<QString> writeRecordFile(const QString& path, const QByteArray& record, bool hellfire)
-{
-    const itemfile::FormatInfo& own = ownFormat(hellfire);
-    QByteArray bytes(hellfire ? itemfile::HifHeaderText : itemfile::ItmHeaderText);
-    bytes.append(QByteArray(own.recordStart - bytes.size(), '\0'));
-    bytes.append(record);
-    return files::writeDurably(path, bytes);
-}
-
-QString recordFileExtension(bool hellfire)
-{
-    return QString::fromLatin1(ownFormat(hellfire).extension);
-}
-
 } // namespace vandrel::library

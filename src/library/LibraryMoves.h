@@ -50,11 +50,5 @@ LibraryMoved deleteFromVault(vault::Vault& vault, const LibraryItem& item);
 // keeps it, a vault's as the vault does.
 std::optional<QByteArray> recordOf(const vault::Vault& vault, const LibraryItem& item);
 
-// Writes the record byte for byte into an item file of its own game (.itm
-// for Diablo, .hif for Hellfire), as save extract writes one; why not.
-std::optional<QString> writeRecordFile(const QString& path, const QByteArray& record, bool hellfire);
-
-// The extension of such a file, without the dot.
-QString recordFileExtension(bool hellfire);
 
 } // namespace vandrel::library

@@ -1,5 +1,7 @@
 #include "saves/SaveCheck.h"
 
+#include "saves/DecodedInnerFile.h"
+
 #include "generate/Compare.h"
 #include "generate/Maker.h"
 #include "saves/GameFile.h"
@@ -30,31 +32,6 @@ namespace {
 namespace flag = generate::create_flag;
 
 const QString WholeSave = QStringLiteral("save");
-
-struct Decoded {
-    QByteArray plain;
-    std::string_view password;
-};
-
-// The inner file decoded with the first password that fits; nothing when the
-// archive has no such file, why not when none fits.
-std::variant<std::optional<Decoded>, QString> readInner(const InnerFiles& files, const char* name,
-                                                        std::initializer_list<std::string_view> passwords)
-{
-    const InnerFiles::Read read = files.read(name);
-    if (std::holds_alternative<InnerFiles::Missing>(read))
-        return std::optional<Decoded>();
-    if (const QString* why = std::get_if<QString>(&read))
-        return *why;
-    DecodeFailure failure = DecodeFailure::WrongChecksum;
-    for (const std::string_view password : passwords) {
-        auto decoded = decodeInnerFile(std::get<QByteArray>(read), password);
-        if (QByteArray* plain = std::get_if<QByteArray>(&decoded))
-            return std::optional<Decoded>(Decoded{std::move(*plain), password});
-        failure = std::get<DecodeFailure>(decoded);
-    }
-    return QStringLiteral("the %1 file %2").arg(QLatin1String(name), describe(failure));
-}
 
 std::variant<QByteArray, QString> readBounded(const QString& path)
 {
@@ -465,7 +442,7 @@ std::variant<SaveCheck, QString> checkSave(const QString& path, const CheckOptio
                 check.add(WholeSave, finding::Archive, *why);
                 continue;
             }
-            if (const auto& decoded = std::get<std::optional<Decoded>>(read)) {
+            if (const auto& decoded = std::get<std::optional<DecodedFile>>(read)) {
                 auto stash = StashFile::read(decoded->plain, hellfire, contents.shareware);
                 if (const QString* why = std::get_if<QString>(&stash))
                     check.add(WholeSave, finding::Archive, *why);
@@ -487,7 +464,7 @@ std::variant<SaveCheck, QString> checkSave(const QString& path, const CheckOptio
                               {Modes[0].password, Modes[1].password, Modes[2].password, Modes[3].password});
     if (const QString* why = std::get_if<QString>(&heroRead))
         return *why;
-    const std::optional<Decoded>& heroPlain = std::get<std::optional<Decoded>>(heroRead);
+    const std::optional<DecodedFile>& heroPlain = std::get<std::optional<DecodedFile>>(heroRead);
     if (!heroPlain)
         return QStringLiteral("the save holds a game but no hero file");
     auto heroFile = HeroFile::read(heroPlain->plain);
@@ -498,7 +475,7 @@ std::variant<SaveCheck, QString> checkSave(const QString& path, const CheckOptio
     std::optional<GameFile> game;
     if (auto read = readInner(files, "game", {heroPlain->password}); const QString* why = std::get_if<QString>(&read))
         check.add(WholeSave, finding::Archive, *why);
-    else if (const auto& decoded = std::get<std::optional<Decoded>>(read)) {
+    else if (const auto& decoded = std::get<std::optional<DecodedFile>>(read)) {
         auto parsed = GameFile::read(decoded->plain);
         if (const QString* why = std::get_if<QString>(&parsed))
             check.add(WholeSave, finding::Archive, *why);
@@ -509,7 +486,7 @@ std::variant<SaveCheck, QString> checkSave(const QString& path, const CheckOptio
     bool port = false;
     if (auto read = readInner(files, "heroitems", {heroPlain->password}); const QString* why = std::get_if<QString>(&read)) {
         check.add(WholeSave, finding::Archive, *why);
-    } else if (const auto& decoded = std::get<std::optional<Decoded>>(read)) {
+    } else if (const auto& decoded = std::get<std::optional<DecodedFile>>(read)) {
         port = true;
         auto parsed = HeroItemsFile::read(decoded->plain);
         if (const QString* why = std::get_if<QString>(&parsed))

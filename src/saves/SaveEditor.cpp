@@ -4,6 +4,8 @@
 
 #include "saves/SaveEditor.h"
 
+#include "saves/DecodedInnerFile.h"
+
 #include "saves/EditableSaveParts.h"
 #include "saves/ItemRecord.h"
 #include "generate/SameItemSeed.h"
@@ -64,40 +66,6 @@ const QString PackedOnlySave = QStringLiteral(
     "this save keeps its items only in packed form (a multiplayer save, or a hero never saved): "
     "the game would make them anew and the item would not survive");
 
-struct Decoded {
-    QByteArray plain;
-    std::string_view password;
-};
-
-std::variant<Decoded, QString> decodeAny(const QByteArray& encoded, const char* name,
-                                         std::initializer_list<std::string_view> passwords)
-{
-    DecodeFailure failure = DecodeFailure::WrongChecksum;
-    for (const std::string_view password : passwords) {
-        auto decoded = decodeInnerFile(encoded, password);
-        if (QByteArray* plain = std::get_if<QByteArray>(&decoded))
-            return Decoded{std::move(*plain), password};
-        failure = std::get<DecodeFailure>(decoded);
-    }
-    return QStringLiteral("the %1 file %2").arg(QLatin1String(name), describe(failure));
-}
-
-// An inner file read through the archive reader and decoded; nothing when
-// the archive has no such file.
-std::variant<std::optional<Decoded>, QString> readInner(const InnerFiles& files, const char* name,
-                                                        std::initializer_list<std::string_view> passwords)
-{
-    const InnerFiles::Read read = files.read(name);
-    if (std::holds_alternative<InnerFiles::Missing>(read))
-        return std::optional<Decoded>();
-    if (const QString* why = std::get_if<QString>(&read))
-        return *why;
-    auto decoded = decodeAny(std::get<QByteArray>(read), name, passwords);
-    if (const QString* why = std::get_if<QString>(&decoded))
-        return *why;
-    return std::optional<Decoded>(std::get<Decoded>(std::move(decoded)));
-}
-
 } // namespace
 
 std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
@@ -147,7 +115,7 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
         auto items = readInner(files, "spstashitems", {save.m_password});
         if (const QString* why = std::get_if<QString>(&items))
             return failed(*why);
-        const auto& decoded = std::get<std::optional<Decoded>>(items);
+        const auto& decoded = std::get<std::optional<DecodedFile>>(items);
         if (!decoded) {
             save.m_stash = StashFile::empty(hellfireStash, save.m_shareware);
         } else {
@@ -163,12 +131,12 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
     auto game = readInner(files, "game", {SinglePlayerPassword, SharewareSinglePlayerPassword});
     if (const QString* why = std::get_if<QString>(&game))
         return failed(*why);
-    if (!std::get<std::optional<Decoded>>(game)) {
+    if (!std::get<std::optional<DecodedFile>>(game)) {
         if (files.read("hero").index() == 0)
             return refused(PackedOnlySave);
         return failed(QStringLiteral("this is not a saved game: it holds no hero"));
     }
-    const Decoded& gamePlain = *std::get<std::optional<Decoded>>(game);
+    const DecodedFile& gamePlain = *std::get<std::optional<DecodedFile>>(game);
     save.m_password = gamePlain.password;
     auto gameFile = GameFile::read(gamePlain.plain);
     if (const QString* why = std::get_if<QString>(&gameFile))
@@ -178,9 +146,9 @@ std::variant<EditableSave, ChangeResult> EditableSave::open(const QString& path)
     auto hero = readInner(files, "hero", {save.m_password});
     if (const QString* why = std::get_if<QString>(&hero))
         return failed(*why);
-    if (!std::get<std::optional<Decoded>>(hero))
+    if (!std::get<std::optional<DecodedFile>>(hero))
         return failed(QStringLiteral("the save holds a game but no hero file"));
-    auto heroFile = HeroFile::read(std::get<std::optional<Decoded>>(hero)->plain);
+    auto heroFile = HeroFile::read(std::get<std::optional<DecodedFile>>(hero)->plain);
     if (const QString* why = std::get_if<QString>(&heroFile))
         return failed(*why);
     save.m_hero = std::get<HeroFile>(std::move(heroFile));
@@ -202,7 +170,7 @@ std::optional<QString> EditableSave::readForChange()
         auto decoded = decodeAny(*m_heroItemsEncoded, "heroitems", {m_password});
         if (const QString* why = std::get_if<QString>(&decoded))
             return *why;
-        auto parsed = HeroItemsFile::read(std::get<Decoded>(decoded).plain);
+        auto parsed = HeroItemsFile::read(std::get<DecodedFile>(decoded).plain);
         if (const QString* why = std::get_if<QString>(&parsed))
             return *why;
         if (std::get<HeroItemsFile>(parsed).hellfire() != m_game->hellfire())

@@ -1,5 +1,7 @@
 #include "saves/SavedGame.h"
 
+#include "saves/DecodedInnerFile.h"
+
 #include "saves/GameFile.h"
 #include "saves/HeroFile.h"
 #include "saves/RegeneratedHero.h"
@@ -14,24 +16,6 @@
 namespace vandrel::saves {
 
 namespace {
-
-// The inner file decoded with the first password that fits.  Retail and
-// shareware saves differ only in the password; the magic inside tells them
-// apart afterwards.
-std::variant<QByteArray, QString> decodeWithAny(const QByteArray& encoded, const char* name,
-                                                std::initializer_list<std::string_view> passwords)
-{
-    DecodeFailure failure = DecodeFailure::WrongChecksum;
-    for (const std::string_view password : passwords) {
-        auto decoded = decodeInnerFile(encoded, password);
-        if (QByteArray* plain = std::get_if<QByteArray>(&decoded))
-            return std::move(*plain);
-        failure = std::get<DecodeFailure>(decoded);
-        if (failure != DecodeFailure::WrongChecksum)
-            break; // the same for every password
-    }
-    return QStringLiteral("the %1 file %2").arg(QLatin1String(name), describe(failure));
-}
 
 // A hero kept only in packed form: the password says the mode of play, the
 // file name the game; its items are made anew as the game makes them.
@@ -81,10 +65,10 @@ std::variant<SaveContents, QString> readStash(const QString& fileName, const Inn
             continue;
         if (const QString* why = std::get_if<QString>(&read))
             return *why;
-        auto plain = decodeWithAny(std::get<QByteArray>(read), half.name, {half.password});
+        auto plain = decodeAny(std::get<QByteArray>(read), half.name, {half.password});
         if (const QString* why = std::get_if<QString>(&plain))
             return *why;
-        return parseStashFile(std::get<QByteArray>(plain), hellfire, shareware);
+        return parseStashFile(std::get<DecodedFile>(plain).plain, hellfire, shareware);
     }
     return QStringLiteral("the stash holds no items file");
 }
@@ -112,10 +96,12 @@ std::variant<SaveContents, QString> readSave(const QString& fileName, const Inne
             return *why;
         return readPackedHero(fileName, std::get<QByteArray>(hero));
     }
-    auto plain = decodeWithAny(std::get<QByteArray>(game), "game", {SinglePlayerPassword, SharewareSinglePlayerPassword});
+    // Retail and shareware saves differ only in the password; the magic
+    // inside tells them apart afterwards.
+    auto plain = decodeAny(std::get<QByteArray>(game), "game", {SinglePlayerPassword, SharewareSinglePlayerPassword});
     if (const QString* why = std::get_if<QString>(&plain))
         return *why;
-    return parseGameFile(std::get<QByteArray>(plain));
+    return parseGameFile(std::get<DecodedFile>(plain).plain);
 }
 
 } // namespace vandrel::saves

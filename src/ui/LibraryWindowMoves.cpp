@@ -4,6 +4,7 @@
 #include "app/ItemCodeCommands.h"
 #include "app/SavedItem.h"
 #include "app/VaultItem.h"
+#include "itemfile/RecordFile.h"
 #include "saves/SaveContents.h"
 #include "ui/MessageTexts.h"
 #include "ui/SaveWindow.h"
@@ -136,12 +137,12 @@ void LibraryWindow::deleteFromVault(const library::LibraryItem& item)
 
 void LibraryWindow::saveToItemFile(const library::LibraryItem& item)
 {
-    const QString extension = library::recordFileExtension(item.item.origin.hellfire).toLower();
+    const QString extension = QString::fromLatin1(itemfile::recordFileFormat(item.item.origin.hellfire).extension).toLower();
     const QString path = QFileDialog::getSaveFileName(this, tr("Save to Item File"), item.item.facts.name + u'.' + extension,
                                                       tr("Item files (*.%1)").arg(extension));
     if (path.isEmpty())
         return;
-    if (const auto why = library::writeRecordFile(path, item.item.record, item.item.origin.hellfire))
+    if (const auto why = itemfile::writeRecordFile(path, item.item.record, item.item.origin.hellfire))
         QMessageBox::warning(this, windowTitle(), tr("%1: %2").arg(QFileInfo(path).fileName(), *why));
 }
 
