@@ -3,6 +3,7 @@
 #include "app/CodedItem.h"
 #include "app/SavedItem.h"
 #include "app/VaultItem.h"
+#include "generate/Compare.h"
 #include "itemfile/Formats.h"
 #include "itemfile/Reader.h"
 #include "itemfile/RecordCodec.h"
@@ -44,6 +45,21 @@ std::variant<SourceRecord, QString> sourceRecordOf(const QString& itemPath)
         return QStringLiteral("the file is too short to hold an item");
     return SourceRecord{bytes.mid(format->recordStart, format->recordLength), !format->diablo};
 }
+
+namespace {
+
+// A Hellfire record carried as it is that the port's Hellfire game keeps as
+// made by Diablo (its flag's bit 0 clear, and genuine by Diablo's rules):
+// setting the bit would have the port make it again as another item.
+bool keptAsMadeByDiablo(const QByteArray& record, const std::optional<SourceRecord>& source)
+{
+    if (!source || source->record != record || record.size() <= saves::field::PortFlags || (record[saves::field::PortFlags] & 1))
+        return false;
+    const generate::Rules rules(Game::Hellfire, generate::Engine::Port, false, source->shareware);
+    return generate::verifyPortRecord({reinterpret_cast<const std::uint8_t*>(record.constData()), std::size_t(record.size())}, rules).genuine();
+}
+
+} // namespace
 
 ItemForSave itemForSave(Editor& ed, bool saveHellfire, bool portSave, const std::optional<SourceRecord>& source)
 {
@@ -95,7 +111,7 @@ ItemForSave itemForSave(Editor& ed, bool saveHellfire, bool portSave, const std:
     }
     if (portSave) {
         char& flags = out.record[saves::field::PortFlags];
-        flags = char((flags & ~1) | (saveHellfire && itemHellfire ? 1 : 0));
+        flags = char((flags & ~1) | (saveHellfire && itemHellfire && !keptAsMadeByDiablo(out.record, source) ? 1 : 0));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include "app/ItemForSave.h"
 #include "app/SavedItem.h"
+#include "generate/Regenerate.h"
 #include "itemfile/RecordLayout.h"
 #include "saves/SaveEditor.h"
 #include "saves/SavedGame.h"
@@ -117,6 +118,41 @@ private slots:
         const auto listed = saves::openSave(ed.path(stash));
         const QByteArray stored = saves::findSlot(std::get<saves::SaveContents>(listed), r.slot)->record;
         QCOMPARE(memberAt(stored, offset, width), memberAt(item, offset, width));
+    }
+
+    // The port's Hellfire game keeps an item Diablo made by its flag's bit 0
+    // and names it by Diablo's rules: carried into a Hellfire save as it is,
+    // the record keeps that bit, and only a record no game made otherwise is
+    // flagged as Hellfire's own.
+    void keepsTheGameThatMadeIt_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("flaggedHellfire");
+        QTest::addColumn<bool>("flaggedAfter");
+        QTest::newRow("Diablo's Short Staff of Charged Bolt, kept as Diablo's") << false << false << false;
+        QTest::newRow("the same staff flagged as Hellfire's stays so") << false << true << true;
+        QTest::newRow("a record Diablo did not make") << true << false << true;
+    }
+    void keepsTheGameThatMadeIt()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, flaggedHellfire);
+        QFETCH(bool, flaggedAfter);
+        generate::PackedItem packed;
+        packed.seed = 7;
+        packed.baseIndex = 5;
+        const generate::Regenerated made = generate::regenerate(packed, generate::Rules(Game::Diablo, generate::Engine::Port));
+        const std::vector<std::uint8_t> bytes = generate::encodeRecord(made.generated, Game::Diablo);
+        QByteArray record(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        record.resize(372, '\0');
+        if (edited)
+            record[61] = 'X'; // its name
+        qToLittleEndian(qint32(flaggedHellfire ? 1 : 0), record.data() + 364);
+        StartedEditor ed(shippedReferenceFile());
+        const app::ItemForSave kept = app::itemForSave(*ed, true, true, app::SourceRecord{record, true});
+        QVERIFY2(!kept.record.isEmpty(), qPrintable(kept.refusal));
+        QCOMPARE(kept.record.left(364) + kept.record.mid(365), record.left(364) + record.mid(365));
+        QCOMPARE((kept.record[364] & 1) != 0, flaggedAfter);
     }
 };
 
