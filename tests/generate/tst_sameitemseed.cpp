@@ -43,7 +43,9 @@ private slots:
         QTest::addColumn<uint>("seed");
         QTest::addColumn<int>("createInfo");
         QTest::addColumn<int>("index");
-        QTest::newRow("a magic Long Sword") << 7u << 0x114 << 120;
+        // Rolls the game makes again often enough that a slow machine finds
+        // them soon: the search's speed is the benchmarks' business.
+        QTest::newRow("a magic Long Sword") << 15u << 0x5E << 120;
         QTest::newRow("a unique ring") << 6u << 0x2DE << 151;
         QTest::newRow("a potion") << 9u << 0x105 << 79;
     }
@@ -54,6 +56,7 @@ private slots:
         QFETCH(int, index);
         const std::vector<std::uint8_t> record = madeRecord(seed, std::uint16_t(createInfo), std::uint16_t(index), PortDiablo);
         QVERIFY(verifyRecord(record, PortDiablo).genuine());
+        QCOMPARE(int(decodeRecord(record, Game::Diablo).quality), index == 120 ? 1 : index == 151 ? 2 : 0);
         SameItemSearch search;
         search.seconds = 30; // a bound, not a wait: found long before
         const SameItemSeed fresh = sameItemSeed(record, PortDiablo, search);
