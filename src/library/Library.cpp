@@ -1,6 +1,7 @@
 #include "library/Library.h"
 
 #include "files/NativeNames.h"
+#include "vault/FactColumns.h"
 #include "vault/SaveItems.h"
 #include "vault/SearchKeys.h"
 #include "vault/SearchSql.h"
@@ -36,18 +37,9 @@ sql::Value pathText(const QString& path)
     return sql::RawText{files::nativeName(path)};
 }
 
-QString numberColumns(const char* prefix)
-{
-    QStringList columns;
-    for (const vault::SearchKey* key : vault::numberKeys())
-        columns << QStringLiteral("%1\"%2\"").arg(QLatin1String(prefix), QLatin1String(key->column.data(), qsizetype(key->column.size())));
-    return columns.join(QStringLiteral(", "));
-}
-
-const QString ItemColumns = QStringLiteral(
-    "t.id, t.hellfire, t.shareware, t.multiplayer, t.from_file, t.from_hero, t.from_slot, t.name, t.stored_name, "
-    "t.identified_name, t.base, t.quality, t.prefix, t.suffix, t.unique_name, t.identified, t.genuine, ") + numberColumns("t.");
-constexpr int RecordColumn = 17 + int(vault::NumberKeyCount);
+const QString ItemColumns =
+    QStringLiteral("t.id, t.hellfire, t.shareware, t.multiplayer, t.from_file, t.from_hero, t.from_slot, ") + vault::factColumns("t.");
+constexpr int RecordColumn = 7 + vault::FactColumnCount;
 
 vault::StoredItem readItem(const sql::Statement& s, bool records)
 {
@@ -60,20 +52,7 @@ vault::StoredItem readItem(const sql::Statement& s, bool records)
     item.file = files::fromNativeName(s.rawText(c++));
     item.hero = s.text(c++);
     item.slot = s.text(c++);
-    vault::ItemFacts& f = item.facts;
-    f.name = s.text(c++);
-    f.storedName = s.text(c++);
-    f.identifiedName = s.text(c++);
-    f.base = s.text(c++);
-    f.quality = int(s.integer(c++));
-    f.prefix = s.text(c++);
-    f.suffix = s.text(c++);
-    f.unique = s.text(c++);
-    f.identified = s.integer(c++) != 0;
-    if (const auto genuine = s.optionalInteger(c++))
-        f.genuine = *genuine != 0;
-    for (qint64& n : f.numbers)
-        n = s.integer(c++);
+    vault::readFacts(s, c, item.facts);
     if (records) {
         item.record = s.blob(RecordColumn);
         if (!s.isNull(RecordColumn + 1))
@@ -147,14 +126,13 @@ struct Keeper {
     static std::variant<Keeper, QString> prepare(const sql::Connection& db)
     {
         QStringList marks;
-        for (std::size_t i = 0; i < vault::NumberKeyCount; ++i)
+        for (int i = 0; i < vault::FactColumnCount; ++i)
             marks << QStringLiteral("?");
         auto forget = db.prepare("DELETE FROM library_files WHERE path = ?");
         auto addFile = db.prepare("INSERT INTO library_files (path, device, inode, size, mtime, error, hero) VALUES (?, ?, ?, ?, ?, ?, ?)");
         auto addItem = db.prepare(QStringLiteral("INSERT INTO library_items (file, record, hellfire, packed, shareware, multiplayer, from_file, "
-                                                 "from_hero, from_slot, name, stored_name, identified_name, base, quality, prefix, suffix, "
-                                                 "unique_name, identified, genuine, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
-                                      .arg(numberColumns(""), marks.join(QStringLiteral(", "))));
+                                                 "from_hero, from_slot, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
+                                      .arg(vault::factColumns(), marks.join(QStringLiteral(", "))));
         auto addText = db.prepare("INSERT INTO library_text (rowid, names, lines) VALUES (?, ?, ?)");
         auto seen = db.prepare("INSERT OR IGNORE INTO temp.library_seen (file) VALUES (?)");
         for (const auto* prepared : {&forget, &addFile, &addItem, &addText, &seen})
@@ -203,19 +181,8 @@ struct Keeper {
                           qint64(item.origin.multiplayer),
                           pathText(item.file),
                           item.hero.isEmpty() ? sql::Value() : sql::Value(item.hero),
-                          item.slot,
-                          facts.name,
-                          facts.storedName,
-                          facts.identifiedName,
-                          facts.base,
-                          qint64(facts.quality),
-                          facts.prefix,
-                          facts.suffix,
-                          facts.unique,
-                          qint64(facts.identified),
-                          facts.genuine ? sql::Value(qint64(*facts.genuine)) : sql::Value()};
-                for (const qint64 n : facts.numbers)
-                    values.emplace_back(n);
+                          item.slot};
+                vault::appendFactValues(values, facts);
                 addItem.reset();
                 addItem.bindAll(values);
                 if (!addItem.step())

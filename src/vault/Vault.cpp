@@ -1,6 +1,7 @@
 #include "vault/Vault.h"
 
 #include "files/NativeNames.h"
+#include "vault/FactColumns.h"
 #include "vault/RecordSum.h"
 #include "vault/Schema.h"
 #include "vault/SearchSql.h"
@@ -183,16 +184,10 @@ QString damaged(const QString& why)
     return QStringLiteral("the vault is damaged: %1").arg(why);
 }
 
-const QString ItemColumns = [] {
-    QStringList columns{"t.id", "t.hellfire", "t.shareware", "t.multiplayer", "t.from_file", "t.from_hero", "t.from_slot",
-                        "t.added", "t.name", "t.stored_name", "t.identified_name", "t.base", "t.quality", "t.prefix",
-                        "t.suffix", "t.unique_name", "t.identified", "t.genuine"};
-    for (const SearchKey* key : numberKeys())
-        columns << QStringLiteral("t.\"%1\"").arg(QLatin1String(key->column.data(), qsizetype(key->column.size())));
-    columns << QStringList{"m.kind", "m.save", "m.slot", "m.record", "m.started", "t.record", "t.packed", "t.record_sum"};
-    return columns.join(QStringLiteral(", "));
-}();
-constexpr int MoveColumn = 18 + int(NumberKeyCount);
+const QString ItemColumns =
+    QStringLiteral("t.id, t.hellfire, t.shareware, t.multiplayer, t.from_file, t.from_hero, t.from_slot, t.added, ")
+    + factColumns("t.") + QStringLiteral(", m.kind, m.save, m.slot, m.record, m.started, t.record, t.packed, t.record_sum");
+constexpr int MoveColumn = 8 + FactColumnCount;
 
 StoredItem readItem(const sql::Statement& s, bool whole)
 {
@@ -206,20 +201,7 @@ StoredItem readItem(const sql::Statement& s, bool whole)
     item.hero = s.text(c++);
     item.slot = s.text(c++);
     item.added = s.text(c++);
-    ItemFacts& f = item.facts;
-    f.name = s.text(c++);
-    f.storedName = s.text(c++);
-    f.identifiedName = s.text(c++);
-    f.base = s.text(c++);
-    f.quality = int(s.integer(c++));
-    f.prefix = s.text(c++);
-    f.suffix = s.text(c++);
-    f.unique = s.text(c++);
-    f.identified = s.integer(c++) != 0;
-    if (const auto genuine = s.optionalInteger(c++))
-        f.genuine = *genuine != 0;
-    for (qint64& n : f.numbers)
-        n = s.integer(c++);
+    readFacts(s, c, item.facts);
     if (const auto kind = s.optionalText(MoveColumn)) {
         PendingMove move;
         move.kind = *kind == QLatin1String("take") ? PendingMove::Kind::Take : PendingMove::Kind::Put;
@@ -374,16 +356,13 @@ std::optional<QString> Vault::insert(const std::vector<NewItem>& items, std::vec
         return QStringLiteral("the vault is open for reading only");
     const sql::Connection& db = *m_db;
 
-    QStringList numberColumns, marks;
-    for (const SearchKey* key : numberKeys()) {
-        numberColumns << QStringLiteral("\"%1\"").arg(QLatin1String(key->column.data(), qsizetype(key->column.size())));
+    QStringList marks;
+    for (int i = 0; i < FactColumnCount; ++i)
         marks << QStringLiteral("?");
-    }
     const QString insertItem = QStringLiteral(
-        "INSERT INTO items (record, hellfire, packed, shareware, multiplayer, from_file, from_hero, from_slot, added, name, "
-        "stored_name, identified_name, base, quality, prefix, suffix, unique_name, identified, genuine, record_sum, %1) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
-                                   .arg(numberColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        "INSERT INTO items (record, hellfire, packed, shareware, multiplayer, from_file, from_hero, from_slot, added, record_sum, %1) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
+                                   .arg(factColumns(), marks.join(QStringLiteral(", ")));
     auto itemStatement = db.prepare(insertItem);
     if (const QString* why = std::get_if<QString>(&itemStatement))
         return failure(*why);
@@ -413,19 +392,8 @@ std::optional<QString> Vault::insert(const std::vector<NewItem>& items, std::vec
                                        textOrNull(item.hero),
                                        textOrNull(item.slot),
                                        added,
-                                       f.name,
-                                       f.storedName,
-                                       f.identifiedName,
-                                       f.base,
-                                       qint64(f.quality),
-                                       f.prefix,
-                                       f.suffix,
-                                       f.unique,
-                                       qint64(f.identified),
-                                       f.genuine ? sql::Value(qint64(*f.genuine)) : sql::Value(),
                                        recordSum(item.record, item.packed, item.origin)};
-        for (const qint64 n : f.numbers)
-            values.emplace_back(n);
+        appendFactValues(values, f);
         addItem.reset();
         addItem.bindAll(values);
         bool ok = addItem.step().has_value();
