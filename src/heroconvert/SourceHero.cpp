@@ -38,17 +38,6 @@ std::optional<std::pair<saves::Area, int>> placeOf(const QString& slot)
     return std::pair(place->area, *place->index);
 }
 
-QByteArray recordIn(const saves::HeroItems& items, saves::Area area, int index)
-{
-    switch (area) {
-    case saves::Area::Body: return items.body[std::size_t(index)];
-    case saves::Area::Inventory: return items.inventory[std::size_t(index)];
-    case saves::Area::Belt: return items.belt[std::size_t(index)];
-    case saves::Area::Stash: break;
-    }
-    return {};
-}
-
 } // namespace
 
 std::variant<SourceHero, QString> readSourceHero(const QString& path)
@@ -131,24 +120,17 @@ std::variant<SourceHero, QString> sourceHeroOf(const QString& path, GameMode mod
     }
 
     source.savedGame = game.has_value();
-    const saves::SaveContents contents = game ? game->contents()
-                                              : saves::regeneratedContents(source.hero, mode.hellfire, mode.shareware, mode.multiplayer);
-    const saves::SaveNumbering numbering{mode.hellfire, mode.shareware};
+    saves::SaveContents contents = game ? game->contents()
+                                        : saves::regeneratedContents(source.hero, mode.hellfire, mode.shareware, mode.multiplayer);
+    // The port's single-player load keeps its own record where the seeds
+    // agree: the item as it was, edits and all.
+    if (heroItems)
+        saves::layHeroItemsOver(contents, *heroItems, saves::SaveNumbering{mode.hellfire, mode.shareware});
     for (const saves::SavedItem& item : contents.items) {
         const auto place = placeOf(item.slot);
         if (!place)
             continue;
-        HeldItem held{place->first, place->second, item.record, item.cells, item.regenerated};
-        // The port's single-player load keeps its own record where the
-        // seeds agree: the item as it was, edits and all.
-        if (heroItems) {
-            const QByteArray own = recordIn(*heroItems, held.area, held.index);
-            if (own.size() >= 4 && !saves::isEmptyRecord(own) && own.left(4) == held.record.left(4)) {
-                held.record = saves::recordForItemFile(own, numbering);
-                held.regenerated = false;
-            }
-        }
-        source.items.push_back(std::move(held));
+        source.items.push_back(HeldItem{place->first, place->second, item.record, item.cells, item.regenerated});
     }
     return source;
 }

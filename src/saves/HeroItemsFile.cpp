@@ -1,5 +1,9 @@
 #include "saves/HeroItemsFile.h"
 
+#include "saves/ItemLayout.h"
+#include "saves/ItemNumbering.h"
+#include "saves/SaveContents.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -52,6 +56,28 @@ HeroItems HeroItemsFile::items() const
     for (QByteArray& r : items.belt)
         r = next();
     return items;
+}
+
+void layHeroItemsOver(SaveContents& contents, const HeroItems& own, SaveNumbering numbering)
+{
+    for (SavedItem& item : contents.items) {
+        const auto parsed = parseSlot(item.slot);
+        const Place* place = std::get_if<Place>(&parsed);
+        if (!place || !place->index)
+            continue;
+        const std::size_t i = std::size_t(*place->index);
+        const QByteArray* record = nullptr;
+        if (place->area == Area::Body && i < own.body.size())
+            record = &own.body[i];
+        else if (place->area == Area::Inventory && i < own.inventory.size())
+            record = &own.inventory[i];
+        else if (place->area == Area::Belt && i < own.belt.size())
+            record = &own.belt[i];
+        if (!record || record->size() < 4 || isEmptyRecord(*record) || record->left(4) != item.record.left(4))
+            continue;
+        item.record = recordForItemFile(*record, numbering);
+        item.regenerated = false;
+    }
 }
 
 } // namespace vandrel::saves

@@ -32,4 +32,13 @@ private:
     QByteArray m_bytes;
 };
 
+struct SaveContents;
+struct SaveNumbering;
+
+// A single-player hero the save keeps without a game file, as the port loads
+// it: each slot's own record from `heroitems` laid over the item made anew
+// from `hero` wherever the seeds agree, edits and all (no longer marked
+// regenerated).
+void layHeroItemsOver(SaveContents& contents, const HeroItems& own, SaveNumbering numbering);
+
 } // namespace vandrel::saves
