@@ -3,6 +3,7 @@
 #include "app/CodedItem.h"
 #include "app/ItemForSave.h"
 #include "cli/ExitStatus.h"
+#include "cli/Output.h"
 #include "cli/HeadlessSession.h"
 #include "cli/ItemSave.h"
 #include "cli/Voice.h"
@@ -26,16 +27,6 @@ int usage(const QString& problem, const char* text)
     std::fputs(text, stderr);
     std::fputs("(vandrel-item --help tells more)\n", stderr);
     return ExitUsage;
-}
-
-void out(const QByteArray& bytes)
-{
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
-void outJson(const QJsonObject& object)
-{
-    out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 
 } // namespace

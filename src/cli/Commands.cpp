@@ -5,6 +5,7 @@
 #include "cli/CodeCommands.h"
 #include "cli/DescriptionOutput.h"
 #include "cli/ExitStatus.h"
+#include "cli/Output.h"
 #include "cli/HeroCommands.h"
 #include "cli/FieldsJson.h"
 #include "cli/FieldsText.h"
@@ -139,16 +140,6 @@ constexpr CommandUsage CommandUsages[] = {
     {"edit", "usage: vandrel-item edit [--dir DIR] [--json] [--yes] [--strict] IN [ACTION...] [-o OUT]\n"},
 };
 
-void out(const QByteArray& bytes)
-{
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
-void out(const QString& text)
-{
-    out(text.toUtf8());
-}
-
 int usage(const QString& problem, const QString& command = QString())
 {
     if (!problem.isEmpty())
@@ -247,11 +238,6 @@ bool parse(const QStringList& args, bool takesActions, bool takesGame, bool save
         ++i;
     }
     return true;
-}
-
-void outJson(const QJsonObject& object)
-{
-    out(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 
 // The text form of one item: its file, the caption, then every field.

@@ -5,6 +5,7 @@
 #include "app/SavedItem.h"
 #include "app/VaultItem.h"
 #include "cli/ExitStatus.h"
+#include "cli/Output.h"
 #include "files/DurableFile.h"
 #include "generate/Compare.h"
 #include "generate/SeedSearch.h"
@@ -55,12 +56,6 @@ int usage(const QString& problem, const char* text)
     complain(problem);
     std::fputs(text, stderr);
     return ExitUsage;
-}
-
-void out(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
 struct Options {
@@ -357,11 +352,6 @@ QJsonObject verdictToJson(const QString& file, const generate::Rules& rules, con
                        {"genuine", v.genuine()},
                        {"summary", QString::fromStdString(v.summary())},
                        {"differences", differences}};
-}
-
-void outJson(const QJsonObject& object)
-{
-    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
 }
 
 } // namespace

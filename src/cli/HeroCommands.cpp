@@ -1,6 +1,7 @@
 #include "cli/HeroCommands.h"
 
 #include "cli/ExitStatus.h"
+#include "cli/Output.h"
 #include "heroconvert/ConversionPlan.h"
 #include "heroconvert/ConversionPreview.h"
 #include "heroconvert/SourceHero.h"
@@ -33,24 +34,11 @@ const char HeroUsage[] =
     "                   FILE, or the usual one) instead; its place stays empty\n"
     "  exit status: 0 done, 1 unreadable or unwritable, 2 refused\n";
 
-void out(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
 void complain(const QString& line) { std::fprintf(stderr, "vandrel-item: %s\n", qPrintable(line)); }
 
 int usage(const QString& problem)
 {
-    complain(problem);
-    std::fputs(HeroUsage, stderr);
-    return ExitUsage;
-}
-
-void outJson(const QJsonObject& object)
-{
-    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+    return refuseWithUsage(problem, HeroUsage);
 }
 
 struct ConvertOptions {

@@ -1,6 +1,7 @@
 #include "cli/LibraryCommands.h"
 
 #include "cli/ExitStatus.h"
+#include "cli/Output.h"
 #include "cli/VaultCommands.h"
 #include "cli/Voice.h"
 #include "library/Grail.h"
@@ -40,22 +41,9 @@ const char LibraryUsage[] =
     "  exit status: 0 done, 1 a save, a folder or the vault could not be read,\n"
     "               2 a wrong command line or search\n";
 
-void out(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
-void outJson(const QJsonObject& object)
-{
-    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
-}
-
 int usage(const QString& problem)
 {
-    complain(problem);
-    std::fputs(LibraryUsage, stderr);
-    return ExitUsage;
+    return refuseWithUsage(problem, LibraryUsage);
 }
 
 struct Options {

@@ -6,6 +6,7 @@
 #include "bytes/ByteView.h"
 #include "cli/BackupNote.h"
 #include "cli/ExitStatus.h"
+#include "cli/Output.h"
 #include "cli/HeadlessSession.h"
 #include "cli/Voice.h"
 #include "itemfile/Formats.h"
@@ -48,12 +49,6 @@ const char SaveUsage[] = "usage: vandrel-item save list [--json] SAVE\n"
                          "               2 refused, 3 declined at the Diablo range warning,\n"
                          "               4 check found something\n";
 
-void out(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
 void complain(const QString& line)
 {
     std::fprintf(stderr, "vandrel-item: %s\n", qPrintable(line));
@@ -61,14 +56,7 @@ void complain(const QString& line)
 
 int usage(const QString& problem)
 {
-    complain(problem);
-    std::fputs(SaveUsage, stderr);
-    return ExitUsage;
-}
-
-void outJson(const QJsonObject& object)
-{
-    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+    return refuseWithUsage(problem, SaveUsage);
 }
 
 // A gold pile is listed with its amount.

@@ -1,6 +1,7 @@
 #include "cli/SearchCommands.h"
 
 #include "cli/ExitStatus.h"
+#include "cli/Output.h"
 #include "cli/Voice.h"
 #include "vault/Vault.h"
 
@@ -26,17 +27,9 @@ const char SearchUsage[] =
     "  --vault  the vault that keeps them (default: $XDG_DATA_HOME/Vandrel/vault.sqlite)\n"
     "  --json   one object per search: name, query, kept\n";
 
-void out(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
 int usage(const QString& problem)
 {
-    complain(problem);
-    std::fputs(SearchUsage, stderr);
-    return ExitUsage;
+    return refuseWithUsage(problem, SearchUsage);
 }
 
 } // namespace

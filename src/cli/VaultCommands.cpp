@@ -6,6 +6,7 @@
 #include "app/VaultItem.h"
 #include "cli/BackupNote.h"
 #include "cli/ExitStatus.h"
+#include "cli/Output.h"
 #include "cli/HeadlessSession.h"
 #include "cli/ItemSave.h"
 #include "cli/Voice.h"
@@ -68,22 +69,9 @@ const char VaultUsage[] =
     "  exit status: 0 done, 1 unreadable or unwritable, 2 refused or a wrong command line,\n"
     "               3 declined at the Diablo range warning\n";
 
-void out(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
-void outJson(const QJsonObject& object)
-{
-    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
-}
-
 int usage(const QString& problem)
 {
-    complain(problem);
-    std::fputs(VaultUsage, stderr);
-    return ExitUsage;
+    return refuseWithUsage(problem, VaultUsage);
 }
 
 struct Options {
