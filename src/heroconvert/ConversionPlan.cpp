@@ -100,6 +100,8 @@ void settle(ItemFate& f, const HeldItem& held, const SourceHero& source, GameMod
         return clear(std::get<QString>(stored));
     if (const auto deleted = saves::portWouldDelete(f.target, to.hellfire))
         return clear(QStringLiteral("the port clears it on load: %1").arg(*deleted));
+    if (const auto cleared = saves::sharewareClears(f.target, to.hellfire, to.shareware))
+        return clear(*cleared);
 
     // The target makes every item of its packed form first; in single
     // player it lays the record it keeps over what it made.

@@ -4,6 +4,8 @@
 
 #include "saves/GameFile.h"
 #include "saves/HeroFile.h"
+#include "saves/HeroItemsFile.h"
+#include "saves/ItemNumbering.h"
 #include "saves/RegeneratedHero.h"
 #include "saves/SaveCodec.h"
 #include "saves/StashFile.h"
@@ -17,9 +19,29 @@ namespace vandrel::saves {
 
 namespace {
 
+// A single-player hero without a saved game: the port lays the records of
+// its `heroitems` over the items it makes anew, where the seeds agree.
+std::optional<QString> layOwnRecordsOver(SaveContents& contents, const InnerFiles& files, std::string_view password)
+{
+    auto read = readInner(files, "heroitems", {password});
+    if (const QString* why = std::get_if<QString>(&read))
+        return *why;
+    const auto& decoded = std::get<std::optional<DecodedFile>>(read);
+    if (!decoded)
+        return std::nullopt;
+    auto parsed = HeroItemsFile::read(decoded->plain);
+    if (const QString* why = std::get_if<QString>(&parsed))
+        return *why;
+    const HeroItemsFile& own = std::get<HeroItemsFile>(parsed);
+    if (own.hellfire() != contents.hellfire)
+        return QStringLiteral("the heroitems file holds the other game's records");
+    layHeroItemsOver(contents, own.items(), SaveNumbering::of(contents));
+    return std::nullopt;
+}
+
 // A hero kept only in packed form: the password says the mode of play, the
 // file name the game; its items are made anew as the game makes them.
-std::variant<SaveContents, QString> readPackedHero(const QString& fileName, const QByteArray& encoded)
+std::variant<SaveContents, QString> readPackedHero(const QString& fileName, const QByteArray& encoded, const InnerFiles& files)
 {
     struct Mode {
         std::string_view password;
@@ -36,7 +58,11 @@ std::variant<SaveContents, QString> readPackedHero(const QString& fileName, cons
             if (const QString* why = std::get_if<QString>(&hero))
                 return *why;
             const bool hellfire = fileName.toLower().endsWith(QLatin1String(".hsv"));
-            return regeneratedContents(std::get<HeroFile>(hero), hellfire, mode.shareware, mode.multiplayer);
+            SaveContents contents = regeneratedContents(std::get<HeroFile>(hero), hellfire, mode.shareware, mode.multiplayer);
+            if (!mode.multiplayer)
+                if (const auto why = layOwnRecordsOver(contents, files, mode.password))
+                    return *why;
+            return contents;
         }
         if (std::get<DecodeFailure>(decoded) != DecodeFailure::WrongChecksum)
             return QStringLiteral("the hero file %1").arg(describe(std::get<DecodeFailure>(decoded)));
@@ -94,7 +120,7 @@ std::variant<SaveContents, QString> readSave(const QString& fileName, const Inne
             return QStringLiteral("this is not a saved game: it holds no hero");
         if (const QString* why = std::get_if<QString>(&hero))
             return *why;
-        return readPackedHero(fileName, std::get<QByteArray>(hero));
+        return readPackedHero(fileName, std::get<QByteArray>(hero), files);
     }
     // Retail and shareware saves differ only in the password; the magic
     // inside tells them apart afterwards.

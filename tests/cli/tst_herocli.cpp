@@ -85,9 +85,10 @@ private slots:
         const CliResult r = runCli({"hero", "convert", "--shareware", "--keep-in-vault", "--vault", vault, m_save});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains("body/chest") && r.out.contains("is cleared") && r.out.contains("kept in the vault instead"), r.out.constData());
-        QVERIFY2(r.out.contains("kept in the vault: vault:1\n"), r.out.constData());
+        // The plate the shareware game lacks, and the Book of Stone Curse it clears.
+        QVERIFY2(r.out.contains("kept in the vault: vault:1, vault:2\n"), r.out.constData());
         const CliResult listed = runCli({"vault", "list", "--vault", vault, "--json"});
-        QCOMPARE(jsonLines(listed.out).size(), 1);
+        QCOMPARE(jsonLines(listed.out).size(), 2);
         QVERIFY(QFileInfo::exists(m_tmp->filePath(QStringLiteral("spawn_0.sv"))));
     }
 

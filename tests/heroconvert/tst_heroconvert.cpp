@@ -281,7 +281,8 @@ private slots:
             << Fates{{"inventory/8", Fate::LosesEdits}, {"inventory/9", Fate::Unusable}, {"inventory/10", Fate::Becomes}} << 2500;
         QTest::newRow("diablo single player to hellfire") << "single_0.sv" << saved << GameMode{true, false, false} << Fates{} << 2500;
         QTest::newRow("diablo single player to shareware")
-            << "single_0.sv" << saved << GameMode{false, true, false} << Fates{{"body/chest", Fate::Cleared}} << 2500;
+            << "single_0.sv" << saved << GameMode{false, true, false}
+            << Fates{{"body/chest", Fate::Cleared}, {"inventory/5", Fate::Cleared}} << 2500; // plate; a Book of Stone Curse
         QTest::newRow("diablo multiplayer to single player")
             << "multi_0.sv" << port(diabloMultiplayerHero()) << GameMode{false, false, false} << Fates{} << 1200;
         QTest::newRow("diablo multiplayer to hellfire multiplayer")
@@ -315,6 +316,13 @@ private slots:
         QVERIFY(!pepinsOtherItem().isEmpty());
         QVERIFY(build(path));
         const QByteArray before = fileBytes(path);
+        // What the check finds edited in the source already: no fault of the conversion.
+        QStringList editedBefore;
+        const auto sourceCheck = saves::checkSave(path);
+        if (const auto* check = std::get_if<saves::SaveCheck>(&sourceCheck))
+            for (const saves::Finding& f : check->findings)
+                if (f.kind == saves::finding::Edited)
+                    editedBefore << f.text;
 
         auto read = readSourceHero(path);
         QVERIFY2(std::holds_alternative<SourceHero>(read), qPrintable(failure(read)));
@@ -380,7 +388,8 @@ private slots:
         QCOMPARE(report.items, int(std::count_if(plan.items.begin(), plan.items.end(),
                                                  [](const ItemFate& f) { return f.fate != Fate::Cleared; })));
         for (const saves::Finding& finding : report.findings)
-            QVERIFY2(finding.kind == saves::finding::Multiplayer && fates.key(Fate::Unusable).size() > 0,
+            QVERIFY2((finding.kind == saves::finding::Multiplayer && fates.key(Fate::Unusable).size() > 0)
+                         || (finding.kind == saves::finding::Edited && editedBefore.contains(finding.text)),
                      qPrintable(finding.slot + QStringLiteral(": ") + finding.text));
     }
 

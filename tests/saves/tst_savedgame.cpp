@@ -1,4 +1,5 @@
 #include "saves/SaveCodec.h"
+#include "saves/GameFile.h"
 #include "saves/SavedGame.h"
 #include "generate/Regenerate.h"
 #include "support/PackedHero.h"
@@ -166,6 +167,43 @@ private slots:
         if (!hellfire)
             QCOMPARE(storedName(c.items[1].record), multiplayer ? QStringLiteral("Book of Heal Other")
                                                                 : QStringLiteral("Book of Blood Star"));
+    }
+
+    // A single-player hero never saved with a game: the port lays the
+    // records of its `heroitems` over the items it makes anew wherever the
+    // seeds agree, edits and all, and lists the others as made.
+    void neverSavedHeroKeepsItsOwnRecords()
+    {
+        const QByteArray sword = packedItem(1000, 0x114, 120, 2, 27, 40);
+        const QByteArray book = packedItem(15, 0x128, 109);
+        MapFiles files;
+        files.add("hero", PackedHeroBuilder("Cain").body(LeftHand, sword).inventory(0, book, 30).inventoryCount(1).bytes());
+        const auto made = readSave("single_2.sv", files);
+        QVERIFY2(std::holds_alternative<SaveContents>(made), qPrintable(failureOf(made)));
+        QByteArray ownSword = std::get<SaveContents>(made).items[0].record;
+        ownSword[236] = 1; // worn down in play
+        QByteArray otherBook = std::get<SaveContents>(made).items[1].record;
+        otherBook[0] = char(otherBook[0] ^ 0x55); // another seed: not this slot's item
+        QByteArray heroItems(1, '\0');
+        for (int slot = 0; slot < BodySlots + InventoryCells + BeltSlots; ++slot)
+            heroItems += slot == LeftHand ? ownSword : slot == BodySlots ? otherBook : emptyRecord(368);
+        files.add("heroitems", heroItems);
+
+        const auto result = readSave("single_2.sv", files);
+        QVERIFY2(std::holds_alternative<SaveContents>(result), qPrintable(failureOf(result)));
+        const SaveContents& c = std::get<SaveContents>(result);
+        QCOMPARE(c.items.size(), size_t(2));
+        QCOMPARE(c.items[0].record, ownSword);
+        QVERIFY(!c.items[0].regenerated);
+        QCOMPARE(c.items[1].record, std::get<SaveContents>(made).items[1].record);
+        QVERIFY(c.items[1].regenerated);
+
+        // A multiplayer hero is made anew whatever lies beside it.
+        MapFiles multi = files;
+        multi.add("hero", PackedHeroBuilder("Cain").body(LeftHand, sword).inventory(0, book, 30).inventoryCount(1).bytes(),
+                  MultiPlayerPassword);
+        const auto anew = readSave("multi_2.sv", multi);
+        QVERIFY(std::get<SaveContents>(anew).items[0].regenerated);
     }
 
     void stashes_data()

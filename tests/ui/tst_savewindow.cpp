@@ -703,7 +703,7 @@ private slots:
         QCOMPARE(readAll(window->path()), before);
         const auto checked = saves::checkSave(w.path("share_0.sv"));
         QVERIFY(std::holds_alternative<saves::SaveCheck>(checked));
-        QCOMPARE(std::get<saves::SaveCheck>(checked).items, 19);
+        QCOMPARE(std::get<saves::SaveCheck>(checked).items, 18); // all but the plate and the Book of Stone Curse
         QVERIFY(std::get<saves::SaveCheck>(checked).findings.empty());
     }
 
