@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace vandrel::vault {
 
 // Version 1: each item kept whole (its record exactly as read, its game,
@@ -58,15 +60,16 @@ struct Migration {
     std::optional<QString> (*fill)(const sql::Connection&) = nullptr;
 };
 
-// Version 4: each item's record gets its sum, worked out from the record as
-// it is now.  A record that cannot be an item at all gets none: it is
-// damaged already.
-std::optional<QString> sumEveryRecord(const sql::Connection& db)
+// Sets a column of every row `selectSql` finds (its first column the
+// item's id) to what `valueOf` works out of the row; a row it gives nothing
+// for is left as it is.
+std::optional<QString> updateEachRow(const sql::Connection& db, const char* selectSql, const char* updateSql,
+                                     const std::function<std::optional<sql::Value>(const sql::Statement&)>& valueOf)
 {
-    auto select = db.prepare("SELECT id, record, packed, hellfire, shareware, multiplayer FROM items");
+    auto select = db.prepare(selectSql);
     if (const QString* why = std::get_if<QString>(&select))
         return *why;
-    auto update = db.prepare("UPDATE items SET record_sum = ? WHERE id = ?");
+    auto update = db.prepare(updateSql);
     if (const QString* why = std::get_if<QString>(&update))
         return *why;
     sql::Statement& s = std::get<sql::Statement>(select);
@@ -77,46 +80,46 @@ std::optional<QString> sumEveryRecord(const sql::Connection& db)
             return db.error();
         if (!*row)
             return std::nullopt;
-        const QByteArray record = s.blob(1);
-        const std::optional<QByteArray> packed = s.isNull(2) ? std::nullopt : std::optional<QByteArray>(s.blob(2));
-        const ItemOrigin origin{s.integer(3) != 0, s.integer(4) != 0, s.integer(5) != 0};
-        if (!itemFacts(record, origin))
+        const auto value = valueOf(s);
+        if (!value)
             continue;
         u.reset();
-        u.bindAll({recordSum(record, packed, origin), s.integer(0)});
+        u.bindAll({*value, s.integer(0)});
         if (!u.step())
             return db.error();
     }
 }
 
+// Version 4: each item's record gets its sum, worked out from the record as
+// it is now.  A record that cannot be an item at all gets none: it is
+// damaged already.
+std::optional<QString> sumEveryRecord(const sql::Connection& db)
+{
+    return updateEachRow(db, "SELECT id, record, packed, hellfire, shareware, multiplayer FROM items",
+                         "UPDATE items SET record_sum = ? WHERE id = ?", [](const sql::Statement& s) -> std::optional<sql::Value> {
+                             const QByteArray record = s.blob(1);
+                             const std::optional<QByteArray> packed = s.isNull(2) ? std::nullopt : std::optional<QByteArray>(s.blob(2));
+                             const ItemOrigin origin{s.integer(3) != 0, s.integer(4) != 0, s.integer(5) != 0};
+                             if (!itemFacts(record, origin))
+                                 return std::nullopt;
+                             return recordSum(record, packed, origin);
+                         });
+}
+
 // Version 5: a staff the vault holds gets its spell as its suffix, as
-// every staff kept from now on does.
+// every staff kept from now on does.  A staff's spell is its misc id, 23,
+// at byte 220.
 std::optional<QString> staffSpellsAsSuffixes(const sql::Connection& db)
 {
-    // A staff's spell is its misc id, 23, at byte 220.
-    auto select = db.prepare("SELECT id, record, hellfire, shareware, multiplayer FROM items "
-                             "WHERE suffix = '' AND substr(record, 221, 4) = x'17000000'");
-    if (const QString* why = std::get_if<QString>(&select))
-        return *why;
-    auto update = db.prepare("UPDATE items SET suffix = ? WHERE id = ?");
-    if (const QString* why = std::get_if<QString>(&update))
-        return *why;
-    sql::Statement& s = std::get<sql::Statement>(select);
-    sql::Statement& u = std::get<sql::Statement>(update);
-    for (;;) {
-        const auto row = s.step();
-        if (!row)
-            return db.error();
-        if (!*row)
-            return std::nullopt;
-        const auto facts = itemFacts(s.blob(1), {s.integer(2) != 0, s.integer(3) != 0, s.integer(4) != 0});
-        if (!facts || facts->suffix.isEmpty())
-            continue;
-        u.reset();
-        u.bindAll({facts->suffix, s.integer(0)});
-        if (!u.step())
-            return db.error();
-    }
+    return updateEachRow(db,
+                         "SELECT id, record, hellfire, shareware, multiplayer FROM items "
+                         "WHERE suffix = '' AND substr(record, 221, 4) = x'17000000'",
+                         "UPDATE items SET suffix = ? WHERE id = ?", [](const sql::Statement& s) -> std::optional<sql::Value> {
+                             const auto facts = itemFacts(s.blob(1), {s.integer(2) != 0, s.integer(3) != 0, s.integer(4) != 0});
+                             if (!facts || facts->suffix.isEmpty())
+                                 return std::nullopt;
+                             return facts->suffix;
+                         });
 }
 
 // Version 2: a move between a save and the vault that was cut off leaves
